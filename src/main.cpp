@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("book: the engine is being built");
+  return 0;
+}

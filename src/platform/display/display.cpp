@@ -1,0 +1,66 @@
+#include "platform/display/display.hpp"
+
+namespace platform {
+
+Display::Display(Log& log, const ContentRoot& content)
+    : log_(log), content_(content), fonts_(log, content) {}
+
+GroupPtr Display::newGroup(const GroupPtr& parent) {
+  return place(parent, std::make_shared<Group>(), 0, 0);
+}
+
+std::shared_ptr<Rect> Display::newRect(const GroupPtr& parent, double x, double y, double w,
+                                       double h) {
+  auto rect = place(parent, std::make_shared<Rect>(w, h), x, y);
+  rect->fill = Paint::solid({1, 1, 1, 1});
+  return rect;
+}
+
+std::shared_ptr<Rect> Display::newRoundedRect(const GroupPtr& parent, double x, double y, double w,
+                                              double h, double radius) {
+  auto rect = place(parent, std::make_shared<Rect>(w, h, radius), x, y);
+  rect->fill = Paint::solid({1, 1, 1, 1});
+  return rect;
+}
+
+std::shared_ptr<Circle> Display::newCircle(const GroupPtr& parent, double x, double y,
+                                           double radius) {
+  auto circle = place(parent, std::make_shared<Circle>(radius), x, y);
+  circle->fill = Paint::solid({1, 1, 1, 1});
+  return circle;
+}
+
+std::shared_ptr<Circle> Display::newEllipse(const GroupPtr& parent, double x, double y, double w,
+                                            double h) {
+  auto circle = place(parent, std::make_shared<Circle>(w, h), x, y);
+  circle->fill = Paint::solid({1, 1, 1, 1});
+  return circle;
+}
+
+std::shared_ptr<Polyline> Display::newLine(const GroupPtr& parent, std::vector<Point> points) {
+  auto line = place(parent, std::make_shared<Polyline>(std::move(points)), 0, 0);
+  line->strokeWidth = 1;
+  line->stroke = Paint::solid({1, 1, 1, 1});
+  return line;
+}
+
+std::optional<std::filesystem::path> Display::findImage(const std::string& path) {
+  auto file = content_.find(path);
+  if (!file && reportedMissing_.insert(path).second) log_.print("** IMAGE NOT FOUND = " + path);
+  return file;
+}
+
+std::shared_ptr<Image> Display::newImageRect(const GroupPtr& parent, const std::string& path,
+                                             double w, double h) {
+  auto image = place(parent, std::make_shared<Image>(path, w, h), 0, 0);
+  image->file = findImage(path);
+  image->fill = Paint::solid({1, 1, 1, 1});
+  return image;
+}
+
+std::shared_ptr<Text> Display::newText(const GroupPtr& parent, const TextOptions& o) {
+  return place(parent, std::make_shared<Text>(fonts_, o.text, o.font, o.fontSize, o.width, o.align),
+               o.x, o.y);
+}
+
+}  // namespace platform

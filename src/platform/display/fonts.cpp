@@ -1,0 +1,110 @@
+#include "platform/display/fonts.hpp"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+
+fs::path dejaVuFor(const std::string& name) {
+  bool bold = name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
+  bool italic =
+      name.find("Italic") != std::string::npos || name.find("italic") != std::string::npos;
+  const char* file = bold && italic ? "DejaVuSans-BoldOblique.ttf"
+                     : bold         ? "DejaVuSans-Bold.ttf"
+                     : italic       ? "DejaVuSans-Oblique.ttf"
+                                    : "DejaVuSans.ttf";
+  return fs::path(kDejaVuDir) / file;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+Fonts::Fonts(Log& log, const ContentRoot& content) : log_(log), content_(content) {
+  ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : open_) TTF_CloseFont(font);
+}
+
+fs::path Fonts::fileFor(const std::string& name) {
+  if (auto it = files_.find(name); it != files_.end()) return it->second;
+  fs::path found;
+  if (name != kSystemFont && name != kSystemFontBold) {
+    for (const char* ext : {"", ".ttf", ".otf"})
+      if (auto file = content_.find("fonts/" + name + ext)) {
+        found = *file;
+        break;
+      }
+    if (found.empty()) log_.print("** FONT NOT FOUND = " + name + ", using DejaVu");
+  }
+  if (found.empty()) found = dejaVuFor(name == kSystemFontBold ? "Bold" : name);
+  files_[name] = found;
+  return found;
+}
+
+TTF_Font* Fonts::open(const std::string& name, int size) {
+  size = std::max(1, size);
+  auto key = std::make_pair(name, size);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  if (!ready_) return nullptr;
+  TTF_Font* font = TTF_OpenFont(fileFor(name).c_str(), size);
+  if (!font) {
+    log_.print("** FONT UNREADABLE = " + name + ", using DejaVu");
+    font = TTF_OpenFont(dejaVuFor(name).c_str(), size);
+  }
+  open_[key] = font;
+  return font;
+}
+
+Fonts::Measured Fonts::measure(const std::string& text, const std::string& fontName, double size,
+                               double wrapWidth) {
+  Measured out;
+  TTF_Font* font = open(fontName, static_cast<int>(std::lround(size)));
+  auto widthOf = [&](const std::string& s) {
+    int w = 0, h = 0;
+    if (font && !s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    return static_cast<double>(w);
+  };
+  out.lineHeight = font ? TTF_FontLineSkip(font) : size * 1.2;
+  std::istringstream in(text);
+  for (std::string paragraph; std::getline(in, paragraph);) {
+    if (wrapWidth <= 0) {
+      out.lines.push_back(paragraph);
+      continue;
+    }
+    std::string line;
+    for (const auto& word : splitWords(paragraph)) {
+      std::string candidate = line.empty() ? word : line + " " + word;
+      if (!line.empty() && widthOf(candidate) > wrapWidth) {
+        out.lines.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    out.lines.push_back(line);
+  }
+  if (out.lines.empty()) out.lines.emplace_back();
+  for (const auto& line : out.lines) out.width = std::max(out.width, widthOf(line));
+  if (wrapWidth > 0) out.width = wrapWidth;
+  out.height = out.lineHeight * static_cast<double>(out.lines.size());
+  return out;
+}
+
+}  // namespace platform

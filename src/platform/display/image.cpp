@@ -1,0 +1,34 @@
+#include "platform/display/image.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Image::Image(std::string p, double w, double h) : DisplayObject(Kind::Image), path(std::move(p)) {
+  flipX = w < 0;
+  flipY = h < 0;
+  width_ = std::abs(w);
+  height_ = std::abs(h);
+}
+
+int cornerIndex(Prop prop) {
+  int i = static_cast<int>(prop) - static_cast<int>(Prop::Corner1X);
+  return i >= 0 && i < 8 ? i : -1;
+}
+
+bool Image::hasCornerOffsets() const {
+  return std::any_of(corners.begin(), corners.end(), [](double v) { return v != 0; });
+}
+
+double Image::cornerOffset(Prop prop) const {
+  int i = cornerIndex(prop);
+  return i < 0 ? 0 : corners[static_cast<std::size_t>(i)];
+}
+
+void Image::setCornerOffset(Prop prop, double value) {
+  int i = cornerIndex(prop);
+  if (i >= 0) corners[static_cast<std::size_t>(i)] = value;
+}
+
+}  // namespace platform

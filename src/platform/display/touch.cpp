@@ -1,0 +1,75 @@
+#include "platform/display/touch.hpp"
+
+namespace platform {
+
+namespace {
+
+// A subtree inside an invisible or fully transparent group takes no hit; a leaf that is
+// invisible or transparent itself takes hits only when it is hit-testable.
+void collect(const ObjectPtr& object, Point p, std::vector<ObjectPtr>& out) {
+  auto* group = dynamic_cast<Group*>(object.get());
+  if (group) {
+    if (!group->isVisible || group->alpha <= 0) return;
+    if (!group->admitsHit(p)) return;
+    std::size_t before = out.size();
+    const auto children = group->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) collect(*it, p, out);
+    bool childHit = out.size() > before || group->hitTest(p);
+    if (childHit && group->hasTouchListener()) out.push_back(object);
+    return;
+  }
+  bool shown = object->isVisible && object->alpha > 0;
+  if (!shown && !object->isHitTestable) return;
+  if (object->hasTouchListener() && object->hitTest(p)) out.push_back(object);
+}
+
+}  // namespace
+
+std::vector<ObjectPtr> TouchDispatcher::targetsAt(Point content) const {
+  std::vector<ObjectPtr> out;
+  collect(root_, content, out);
+  return out;
+}
+
+void TouchDispatcher::setFocus(const ObjectPtr& object, int id) {
+  if (object)
+    focus_[id] = object;
+  else
+    focus_.erase(id);
+}
+
+ObjectPtr TouchDispatcher::focus(int id) const {
+  auto it = focus_.find(id);
+  return it == focus_.end() ? nullptr : it->second.lock();
+}
+
+void TouchDispatcher::touch(TouchPhase phase, double x, double y, int id) {
+  if (phase == TouchPhase::Began) {
+    starts_[id] = {x, y};
+    focus_.erase(id);
+  }
+  Point start = starts_.count(id) ? starts_[id] : Point{x, y};
+  TouchEvent event{phase, x, y, start.x, start.y, id, nullptr};
+  bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+
+  if (auto it = focus_.find(id); it != focus_.end()) {
+    auto target = it->second.lock();
+    if (last) focus_.erase(id);
+    if (target && !target->removed()) {
+      event.target = target;
+      target->dispatchTouch(event);
+    }
+  } else {
+    for (const auto& target : targetsAt({x, y})) {
+      if (target->removed()) continue;
+      event.target = target;
+      if (target->dispatchTouch(event)) break;
+    }
+  }
+  if (last) {
+    starts_.erase(id);
+    focus_.erase(id);
+  }
+}
+
+}  // namespace platform

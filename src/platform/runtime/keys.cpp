@@ -1,0 +1,23 @@
+#include "platform/runtime/keys.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+int Keys::addListener(KeyListener listener) {
+  listeners_.emplace_back(nextId_, std::move(listener));
+  return nextId_++;
+}
+
+void Keys::removeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& e) { return e.first == id; });
+}
+
+bool Keys::dispatch(const KeyEvent& event) {
+  auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners)
+    if (listener(event)) return true;
+  return false;
+}
+
+}  // namespace platform

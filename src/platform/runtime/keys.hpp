@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class KeyPhase { Down, Up };
+
+struct KeyEvent {
+  std::string keyName;  // "back" for Escape and the Android back key
+  KeyPhase phase = KeyPhase::Down;
+};
+// Returns true to consume the key.
+using KeyListener = std::function<bool(const KeyEvent&)>;
+
+class Keys {
+ public:
+  int addListener(KeyListener listener);
+  void removeListener(int id);
+  // Runs the listeners in order until one consumes the key; true when one did.
+  bool dispatch(const KeyEvent& event);
+
+ private:
+  std::vector<std::pair<int, KeyListener>> listeners_;
+  int nextId_ = 1;
+};
+
+}  // namespace platform

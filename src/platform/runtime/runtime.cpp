@@ -1,0 +1,59 @@
+#include "platform/runtime/runtime.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+Runtime::Runtime(ClockKind clock) : clock_(clock) {}
+
+int Runtime::addFrameListener(FrameListener listener) {
+  frameListeners_.emplace_back(nextFrameListener_,
+                               std::make_shared<FrameListener>(std::move(listener)));
+  return nextFrameListener_++;
+}
+
+void Runtime::removeFrameListener(int id) {
+  std::erase_if(frameListeners_, [id](const auto& e) { return e.first == id; });
+}
+
+void Runtime::post(std::function<void()> work) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+double Runtime::realTime() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+      .count();
+}
+
+void Runtime::frame() {
+  ++frames_;
+  now_ = clock_ == ClockKind::Virtual ? static_cast<double>(frames_) * kFrameMs : realTime();
+
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  for (auto& item : work) item();
+
+  timers.fireDue();
+  tweens.update();
+
+  auto listeners = frameListeners_;
+  for (const auto& [id, listener] : listeners) {
+    bool stillThere = std::any_of(frameListeners_.begin(), frameListeners_.end(),
+                                  [id = id](const auto& e) { return e.first == id; });
+    if (stillThere) (*listener)(now_);
+  }
+  if (effectStep_) effectStep_();
+  if (renderStep_) renderStep_();
+}
+
+void Runtime::advance(double ms) {
+  target_ = std::max(target_, now_) + ms;
+  // A small tolerance keeps whole-frame times (300 ms = 18 frames) from slipping a frame.
+  while (static_cast<double>(frames_ + 1) * kFrameMs <= target_ + 1e-6) frame();
+}
+
+}  // namespace platform

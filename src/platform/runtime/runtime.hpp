@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/runtime/events.hpp"
+#include "platform/runtime/keys.hpp"
+#include "platform/runtime/random.hpp"
+#include "platform/runtime/timers.hpp"
+#include "platform/runtime/tweens.hpp"
+
+namespace platform {
+
+enum class ClockKind { Virtual, Real };
+
+// The clock and the frame loop. A frame runs, in order: posted work (platform events and
+// sound completions, in arrival order), due timers, tweens, frame listeners, the scene
+// effect step and the render step. The virtual clock moves only when the caller advances it.
+class Runtime {
+ public:
+  static constexpr double kFrameMs = 1000.0 / 60.0;
+
+  explicit Runtime(ClockKind clock = ClockKind::Virtual);
+  ClockKind clockKind() const { return clock_; }
+
+  // The time of the current frame, in ms since start.
+  double now() const { return now_; }
+  long long frameCount() const { return frames_; }
+
+  Timers timers{now_};
+  Tweens tweens{now_};
+  Events events;
+  Keys keys;
+  Random random;
+
+  using FrameListener = std::function<void(double now)>;
+  int addFrameListener(FrameListener listener);
+  void removeFrameListener(int id);
+
+  // Queues work for the start of the next frame; safe to call from any thread.
+  void post(std::function<void()> work);
+
+  void setEffectStep(std::function<void()> step) { effectStep_ = std::move(step); }
+  void setRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
+
+  // Runs the next frame: on the virtual clock, 1000/60 ms after the last; on the real clock,
+  // at the time it is called.
+  void frame();
+  // Virtual clock: runs every frame that falls within the next `ms` milliseconds.
+  void advance(double ms);
+  // Real clock: milliseconds since start.
+  double realTime() const;
+
+ private:
+  ClockKind clock_;
+  double now_ = 0;
+  long long frames_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::vector<std::pair<int, std::shared_ptr<FrameListener>>> frameListeners_;
+  int nextFrameListener_ = 1;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::function<void()> effectStep_;
+  std::function<void()> renderStep_;
+  double target_ = 0;
+};
+
+}  // namespace platform

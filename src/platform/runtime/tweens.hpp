@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/display/object.hpp"
+#include "platform/runtime/easing.hpp"
+
+namespace platform {
+
+struct TweenParams {
+  std::vector<std::pair<Prop, double>> to;  // target values
+  double time = 500;                        // ms per iteration
+  double delay = 0;                         // ms before the first iteration
+  Easing easing = easeLinear;
+  int iterations = 1;  // 0 or less: endless; each iteration starts again from the start values
+  std::function<void(const ObjectPtr&)> onComplete;
+};
+
+struct Tween {
+  std::shared_ptr<DisplayObject> object;
+  TweenParams params;
+  std::vector<double> from;  // start values, read when the delay has passed
+  double startTime = 0;      // when the delay began
+  double pausedAt = 0;
+  bool started = false;
+  bool paused = false;
+  bool cancelled = false;
+  bool finished = false;
+  bool running() const { return !cancelled && !finished; }
+};
+using TweenHandle = std::shared_ptr<Tween>;
+
+// Tweens of numeric properties. In a frame every running tween's values are applied first;
+// then the completions of those that ended, in start order.
+class Tweens {
+ public:
+  explicit Tweens(const double& now) : now_(now) {}
+
+  TweenHandle to(const ObjectPtr& object, TweenParams params);
+  static void cancel(const TweenHandle& tween);
+  void pause(const TweenHandle& tween);
+  void resume(const TweenHandle& tween);
+  void pauseAll();
+  void resumeAll();
+  void cancelAll();
+
+  void update();
+  std::size_t runningCount() const;
+
+ private:
+  const double& now_;
+  std::vector<TweenHandle> tweens_;
+};
+
+}  // namespace platform
