@@ -1,0 +1,141 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/display/paint.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/sheet.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace book {
+
+// A page id: a story page number 1 to 21, or "cover", "fguide", "12ways", "game", "interact".
+using PageId = std::variant<int, std::string>;
+std::string pageIdText(const PageId& id);
+
+// What changePage and partPlay take: a page id or part name, "back", or nothing (which
+// is also what a timer or tween completion hands them).
+using PageArg = std::optional<PageId>;
+
+struct TaskRecord {
+  std::string name;
+  int total = 0;
+  int current = 0;
+  bool done = false;
+};
+
+struct FadeColor {
+  double r = 0, g = 0, b = 0;
+};
+
+struct VoOptions {
+  std::function<void()> complete;
+  std::optional<double> delay;  // ms before the narration starts
+};
+
+struct TranOptions {
+  std::optional<double> fadeTime;  // seconds, for "slowBlack"
+  std::optional<FadeColor> fadeClr;
+};
+
+struct BlackFadeOptions {
+  double time = 1;  // seconds
+  double alpha = 0;
+  std::function<void(const platform::ObjectPtr&)> onComplete;
+};
+
+// The one shared state table of the book: page position, the reader's switches,
+// life-cycle and transition flags, the page-scoped stashes, the task records and the
+// operations the page machine and the HUD install.
+class Gal {
+ public:
+  explicit Gal(platform::Runtime& runtime);
+
+  // Page position.
+  PageId pageCur = std::string("cover");
+  PageId pageLast = std::string("cover");
+  int pageNum = 21;
+  std::optional<PageId> part;
+
+  // The reader's switches.
+  std::string lang = "eng";
+  bool isTextOn = true;
+  bool isVoOn = true;
+  bool audioOn = true;
+
+  // Life cycle.
+  bool isPaused = false;
+  bool scChange = false;
+  bool cover = true;
+  bool firstRun = true;
+  bool discover = true;
+
+  // Transition flags: at most one is true.
+  bool black = false, curl = false, book = false, dissolve = false, noTran = false,
+       slowBlack = false;
+  std::optional<double> fadeTime;
+  std::optional<FadeColor> fadeClr;
+
+  std::shared_ptr<platform::Rect> blackScreen;
+
+  // Operations installed at start-up by the page machine, and by the HUD.
+  std::function<void(PageArg)> changePage;
+  std::function<void(PageArg)> partPlay;
+  std::function<void(VoOptions)> voPlay;
+  std::function<void(const std::string&, TranOptions)> tran;
+  std::function<void(BlackFadeOptions)> blackFade;
+  std::function<void(const std::any&)> adaptBM;
+
+  // Activities.
+  std::optional<std::string> gameState;
+  std::optional<bool> olVoice;
+  std::vector<TaskRecord> zekoTasks;
+  // Task flags ("part1_drag", "part21", "part3pm", "part4slide1", ...): set once, never cleared.
+  std::set<std::string> taskFlags;
+
+  // Page-scoped stashes: one handle per key; a new handle under a key in use replaces it.
+  const std::map<std::string, platform::TimerHandle>& timerStash() const { return timerStash_; }
+  const std::map<std::string, platform::TweenHandle>& transitionStash() const {
+    return transitionStash_;
+  }
+  void stashTimer(const std::string& key, platform::TimerHandle timer);
+  void stashTransition(const std::string& tag, platform::TweenHandle tween);
+  // Drops a stash entry without cancelling it.
+  void unstashTransition(const std::string& tag);
+  platform::TimerHandle timer(const std::string& key) const;
+  platform::TweenHandle transition(const std::string& tag) const;
+
+  std::map<std::string, std::shared_ptr<platform::ImageSheet>> spriteStash;
+  std::map<std::string, platform::SpriteSequence> spriteSeq;
+
+  void cancelAll();
+  void cancelAllTransitions();
+  void cancelAllTimers();
+  void cancelSprites();
+  void cancelTransition(const std::string& tag);
+  void cancelTimer(const std::string& key);
+  void pauseAll();
+  void pauseTransitions();
+  void pauseTimers();
+  void resumeAll();
+  void resumeTran();
+  void resumeTimers();
+
+ private:
+  platform::Runtime& runtime_;
+  std::map<std::string, platform::TimerHandle> timerStash_;
+  std::map<std::string, platform::TweenHandle> transitionStash_;
+  // Handles replaced under their key while the page lived: they die with the page too.
+  std::vector<platform::TimerHandle> replacedTimers_;
+  std::vector<platform::TweenHandle> replacedTransitions_;
+};
+
+}  // namespace book

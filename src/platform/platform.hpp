@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/display/display.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/display/touch.hpp"
+#include "platform/runtime/content_root.hpp"
+#include "platform/runtime/log.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace platform {
+
+class SceneManager;
+class Audio;
+class System;
+class Renderer;
+
+struct PlatformOptions {
+  bool headless = true;   // virtual clock, simulated mixer, scripted system services
+  bool render = true;     // false: no renderer at all (tests that look at no pixels)
+  int pixelWidth = 1024;  // the screen in landscape, in pixels
+  int pixelHeight = 768;
+  std::string model = "Desktop";
+  int density = 0;  // dots per inch; 0 when not reported
+  std::filesystem::path assets = "assets";
+  std::uint64_t seed = 0;
+};
+
+// Everything the platform offers the program, made and owned in one place. The content
+// area is 1536 units high and as wide as the screen's aspect ratio makes it.
+class Platform {
+ public:
+  explicit Platform(const PlatformOptions& options);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  PlatformOptions options;
+  Log log;
+  ContentRoot content;
+  Runtime runtime;
+  Display display;
+  Stage stage;
+  TouchDispatcher touches;
+  std::unique_ptr<SceneManager> scenes;
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<System> system;
+  std::unique_ptr<Renderer> renderer;  // null without rendering
+};
+
+}  // namespace platform
