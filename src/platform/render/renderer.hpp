@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display/display.hpp"
+#include "platform/display/pixels.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/runtime/log.hpp"
+
+namespace platform {
+
+struct RendererOptions {
+  bool window = false;  // false: SDL's "offscreen" video driver
+  int pixelWidth = 1024;
+  int pixelHeight = 768;
+  std::string title = "Picture book";
+  bool allowOpenGl = true;  // false: SDL's software renderer
+};
+
+// Draws the stage with SDL_Renderer, letterboxed from content units to the window.
+class Renderer {
+ public:
+  Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options);
+  ~Renderer();
+
+  bool ok() const;
+  std::string backendName() const;  // "opengl" or "software"
+  void render();                    // draws the stage and presents it
+  // The stage as it stands now, at the window's pixel size.
+  std::shared_ptr<PixelImage> capture();
+  // Renders and writes a PNG of what the screen shows; false when it could not.
+  bool savePng(const std::string& file);
+  // A window pixel position in content units (through the letterbox).
+  Point toContent(double px, double py) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/runtime/easing.hpp"
+#include "platform/runtime/log.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace platform {
+
+enum class ScenePhase { Will, Did };
+
+// A scene the program makes and names; the manager shows it in the stage's scene layer.
+// The handlers are the scene's life-cycle events.
+struct Scene {
+  std::string name;
+  GroupPtr view;
+  std::function<void()> onCreate;
+  std::function<void(ScenePhase)> onShow;
+  std::function<void(ScenePhase)> onHide;
+  std::function<void()> onDestroy;
+};
+using ScenePtr = std::shared_ptr<Scene>;
+
+// A custom scene effect: the outgoing view's x runs from/to with its easing over the first
+// half of the switch, then the incoming view's x over the second half, the incoming view
+// above the outgoing one and hidden during the first half.
+struct CustomEffect {
+  double outFrom = 0, outTo = 0;
+  Easing outEasing = easeLinear;
+  double inFrom = 0, inTo = 0;
+  Easing inEasing = easeLinear;
+};
+
+// An overlay scene shown above the current scene.
+struct OverlayOptions {
+  bool isModal = false;  // true: blocks every touch beneath it
+  std::string effect;    // "fade" fades it in; "" shows it at once
+  double time = 0;       // ms of the fade-in
+};
+
+// Named scenes, switches with effects, and one overlay at a time. The order of one switch
+// from O to S is: O hide(will), S create (when new), the outgoing half, S show(will), the
+// incoming half, O hide(did), S show(did). Destroying happens after the callback that asked
+// for it has returned.
+class SceneManager {
+ public:
+  SceneManager(Runtime& runtime, Display& display, Stage& stage, Log& log);
+  ~SceneManager();
+
+  // Registers a scene made by the program under its name (replacing none: a name in use
+  // is refused with a diagnostic line).
+  void add(const ScenePtr& scene);
+  ScenePtr find(const std::string& name) const;
+  // Destroys a scene that is not current: its destroy handler runs and its view goes.
+  void remove(const std::string& name);
+  std::string currentName() const;
+
+  void registerEffect(const std::string& name, const CustomEffect& effect);
+  CustomEffect* effect(const std::string& name);
+  // Goes to a registered scene with a registered custom effect, "crossFade" or "" (none),
+  // over `time` ms. A request made while a switch runs waits until it has finished.
+  void gotoScene(const std::string& name, const std::string& effect, double time);
+  bool switching() const;
+
+  // Overlays: showing one hides and destroys the one shown; hiding destroys it; a scene
+  // change removes it; hiding with none shown, or while one is hiding, does nothing.
+  void showOverlay(const ScenePtr& overlay, const OverlayOptions& options);
+  // Fades the shown overlay out over `time` ms ("fade"), or at once (""), then destroys it.
+  void hideOverlay(const std::string& effect = "", double time = 0);
+  std::string overlayName() const;
+  ScenePtr overlay() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
