@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,13 +25,16 @@ struct PlatformOptions {
   int pixelWidth = 1024;  // the screen in landscape, in pixels
   int pixelHeight = 768;
   std::string model = "Desktop";
+  std::string platformName = "linux";
   int density = 0;  // dots per inch; 0 when not reported
   std::filesystem::path assets = "assets";
   std::uint64_t seed = 0;
+  bool captureLog = false;  // keep every diagnostic line from the start (tests)
 };
 
 // Everything the platform offers the program, made and owned in one place. The content
-// area is 1536 units high and as wide as the screen's aspect ratio makes it.
+// area is 1536 units high and as wide as the screen's aspect ratio makes it; the screen
+// size may be given either way round, the book runs in landscape.
 class Platform {
  public:
   explicit Platform(const PlatformOptions& options);

@@ -1,0 +1,70 @@
+#include "platform/platform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/system/desktop_system.hpp"
+#include "platform/system/scripted_system.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr double kContentHeight = 1536;
+
+int longSide(const PlatformOptions& options) {
+  return std::max(options.pixelWidth, options.pixelHeight);
+}
+
+int shortSide(const PlatformOptions& options) {
+  return std::min(options.pixelWidth, options.pixelHeight);
+}
+
+double contentWidth(const PlatformOptions& options) {
+  return std::floor(kContentHeight * longSide(options) / shortSide(options));
+}
+
+DeviceInfo deviceInfo(const PlatformOptions& options) {
+  DeviceInfo info;
+  info.model = options.model;
+  info.platformName = options.platformName;
+  info.pixelWidth = longSide(options);
+  info.pixelHeight = shortSide(options);
+  info.density = options.density;
+  return info;
+}
+
+}  // namespace
+
+Platform::Platform(const PlatformOptions& platformOptions)
+    : options(platformOptions),
+      content(options.assets),
+      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real),
+      display(log, content),
+      stage(contentWidth(options), kContentHeight),
+      touches(stage.root) {
+  if (options.captureLog) log.startCapture();
+  runtime.random.seed(options.seed);
+
+  if (options.render) {
+    RendererOptions rendering;
+    rendering.window = !options.headless;
+    rendering.pixelWidth = longSide(options);
+    rendering.pixelHeight = shortSide(options);
+    renderer = std::make_unique<Renderer>(log, display, stage, rendering);
+    // Headless runs draw only when a screenshot asks for it.
+    if (!options.headless) runtime.setRenderStep([this] { renderer->render(); });
+  }
+  scenes = std::make_unique<SceneManager>(runtime, display, stage, log);
+  if (options.headless)
+    system = std::make_unique<ScriptedSystem>(runtime, deviceInfo(options));
+  else
+    system = std::make_unique<DesktopSystem>(runtime, log, deviceInfo(options));
+}
+
+Platform::~Platform() = default;
+
+}  // namespace platform
