@@ -60,11 +60,14 @@ class EventPump {
 
   void touch(TouchPhase phase, int px, int py) {
     Point p = platform_.renderer->toContent(px, py);
-    platform_.runtime.post([this, phase, p] { platform_.touches.touch(phase, p.x, p.y); });
+    platform_.runtime.post(
+        [&touches = platform_.touches, phase, p] { touches.touch(phase, p.x, p.y); });
   }
 
   void backKey(KeyPhase phase) {
-    platform_.runtime.post([this, phase] { platform_.runtime.keys.dispatch({"back", phase}); });
+    platform_.runtime.post([&keys = platform_.runtime.keys, phase] {
+      keys.dispatch({"back", phase});
+    });
   }
 };
 
