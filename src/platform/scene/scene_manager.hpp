@@ -69,7 +69,10 @@ class SceneManager {
   void registerEffect(const std::string& name, const CustomEffect& effect);
   CustomEffect* effect(const std::string& name);
   // Goes to a registered scene with a registered custom effect, "crossFade" or "" (none),
-  // over `time` ms. A request made while a switch runs waits until it has finished.
+  // over `time` ms. A request made while a switch runs waits until it has finished. A scene
+  // not registered, or the current one, is refused with a diagnostic line; an effect not
+  // registered is reported and the switch runs without one. A shown overlay is removed
+  // when the switch starts.
   void gotoScene(const std::string& name, const std::string& effect, double time);
   bool switching() const;
 
