@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/audio.hpp"
+#include "platform/audio/sdl_audio.hpp"
+#include "platform/audio/simulated_audio.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/system/desktop_system.hpp"
@@ -14,6 +16,7 @@ namespace platform {
 namespace {
 
 constexpr double kContentHeight = 1536;
+constexpr int kChannelCount = 64;
 
 int longSide(const PlatformOptions& options) {
   return std::max(options.pixelWidth, options.pixelHeight);
@@ -59,6 +62,9 @@ Platform::Platform(const PlatformOptions& platformOptions)
     if (!options.headless) runtime.setRenderStep([this] { renderer->render(); });
   }
   scenes = std::make_unique<SceneManager>(runtime, display, stage, log);
+  if (!options.headless) audio = SdlAudio::open(runtime, log, content, kChannelCount);
+  // Headless, or without a sound device: silent sounds that still end on time.
+  if (!audio) audio = std::make_unique<SimulatedAudio>(runtime, log, content, kChannelCount);
   if (options.headless)
     system = std::make_unique<ScriptedSystem>(runtime, deviceInfo(options));
   else

@@ -180,12 +180,24 @@ TEST(PlatformServices, HeadlessIsVirtualAndScriptedWindowedIsRealAndDesktop) {
   EXPECT_NE(dynamic_cast<ScriptedSystem*>(headless.platform.system.get()), nullptr);
   EXPECT_EQ(headless.platform.renderer, nullptr);
   EXPECT_NE(headless.platform.scenes, nullptr);
+  ASSERT_NE(headless.platform.audio, nullptr);
+  EXPECT_EQ(headless.platform.audio->channelCount(), 64);
 
   auto options = headlessOptions();
   options.headless = false;
   Platform windowed(options);
   EXPECT_EQ(windowed.runtime.clockKind(), ClockKind::Real);
   EXPECT_NE(dynamic_cast<DesktopSystem*>(windowed.system.get()), nullptr);
+}
+
+TEST(PlatformServices, HarnessSeesTheMixerRecordAndTheLog) {
+  HeadlessPlatform h;
+  auto sound = h.platform.audio->loadSound("audio/none.wav");
+  int channel = h.platform.audio->play(sound, {});
+  ASSERT_FALSE(h.mixer().empty());
+  EXPECT_EQ(h.mixer().back().what, "play");
+  EXPECT_EQ(h.mixer().back().channel, channel);
+  EXPECT_FALSE(h.log().empty());
 }
 
 TEST(PlatformServices, RandomIsSeededFromTheOptions) {
