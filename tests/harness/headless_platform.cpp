@@ -13,7 +13,10 @@ platform::PlatformOptions headlessOptions(bool render) {
   return options;
 }
 
-HeadlessPlatform::HeadlessPlatform(const platform::PlatformOptions& options) : platform(options) {}
+HeadlessPlatform::HeadlessPlatform(const platform::PlatformOptions& options) : platform(options) {
+  // The lines are kept for the test to read; they need not clutter its output.
+  platform.log.setSilenced(true);
+}
 
 void HeadlessPlatform::check(const platform::StepError& error) {
   if (error) ADD_FAILURE() << *error;
