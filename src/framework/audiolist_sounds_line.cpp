@@ -6,7 +6,12 @@ namespace book {
 
 namespace {
 
-std::string soundName(const Audiolist& audiolist, const platform::SoundHandle& handle) {
+// Two names may share one file: the one that names the channel is preferred.
+std::string soundName(const Audiolist& audiolist, int channel,
+                      const platform::SoundHandle& handle) {
+  for (const auto& [name, sound] : audiolist.loaded()) {
+    if (sound.channel == channel && sound.audio == handle) return name;
+  }
   for (const auto& [name, sound] : audiolist.loaded()) {
     if (sound.audio == handle) return name;
     for (const auto& earlier : sound.earlierStreams) {
@@ -24,8 +29,8 @@ std::string soundsLine(const Audiolist& audiolist, const platform::Audio& audio)
     if (!audio.isActive(channel)) continue;
     char volume[16];
     std::snprintf(volume, sizeof volume, "%.2f", audio.volume(channel));
-    line += " " + std::to_string(channel) + ":" + soundName(audiolist, audio.soundOn(channel)) +
-            "@" + volume;
+    line += " " + std::to_string(channel) + ":" +
+            soundName(audiolist, channel, audio.soundOn(channel)) + "@" + volume;
     if (audio.isPaused(channel)) line += " paused";
   }
   return line;
