@@ -11,22 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "fake_audio.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/sound_lists.hpp"
+#include "platform/audio/simulated_audio.hpp"
 
 namespace book {
 
 namespace fs = std::filesystem;
+
+inline void putLittleEndian(std::ofstream& out, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
 
 // Writes a silent 8 kHz, 8-bit mono WAV file of the given length.
 inline void writeWav(const fs::path& path, double ms) {
   fs::create_directories(path.parent_path());
   auto bytes = static_cast<std::uint32_t>(ms * 8);
   std::ofstream out(path, std::ios::binary);
-  auto word = [&](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-  };
+  auto word = [&](std::uint32_t value, int size) { putLittleEndian(out, value, size); };
   out.write("RIFF", 4);
   word(36 + bytes, 4);
   out.write("WAVEfmt ", 8);
@@ -40,6 +42,39 @@ inline void writeWav(const fs::path& path, double ms) {
   out.write("data", 4);
   word(bytes, 4);
   for (std::uint32_t i = 0; i < bytes; ++i) out.put(static_cast<char>(0x80));
+}
+
+// Writes the pages of an 8 kHz Vorbis stream whose headers give the length: the
+// identification header, and a last page whose granule position counts the samples.
+inline void writeOgg(const fs::path& path, double ms) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  auto page = [&](std::uint64_t granule, std::uint32_t sequence, const std::string& packet) {
+    out.write("OggS", 4);
+    out.put(0);  // version
+    out.put(0);  // header type
+    putLittleEndian(out, granule, 8);
+    putLittleEndian(out, 1, 4);  // serial number
+    putLittleEndian(out, sequence, 4);
+    putLittleEndian(out, 0, 4);  // checksum, not read
+    out.put(1);                  // one segment
+    out.put(static_cast<char>(packet.size()));
+    out.write(packet.data(), static_cast<std::streamsize>(packet.size()));
+  };
+  std::string header("\x01vorbis", 7);
+  header += std::string("\0\0\0\0\x01", 5);  // version 0, one channel
+  header += std::string("\x40\x1f\0\0", 4);  // 8000 samples a second
+  header += std::string(14, '\0');
+  page(0, 0, header);
+  page(0, 1, std::string(250, '\0'));  // files shorter than one header read are refused
+  page(static_cast<std::uint64_t>(ms * 8), 2, std::string(16, '\0'));
+}
+
+// A sound file of the given length in the format its extension names; ".m4a" files are
+// written too, as the mixer must find them and refuse them.
+inline void writeSound(const fs::path& path, double ms) {
+  if (path.extension() == ".ogg") return writeOgg(path, ms);
+  writeWav(path, ms);
 }
 
 class AudiolistTest : public testing::Test {
@@ -71,11 +106,11 @@ class AudiolistTest : public testing::Test {
   void writeList(const std::string& list, double ms, bool apple = false) {
     for (const SoundRecord& record : soundLists().at(list)) {
       std::string extension = record.format.value_or(apple ? ".m4a" : ".ogg");
-      writeWav(root_ / ("audio/" + record.file + extension), ms);
+      writeSound(root_ / ("audio/" + record.file + extension), ms);
     }
   }
   void writeNarration(const std::string& name, double ms, const std::string& lang = "eng") {
-    writeWav(root_ / ("audio/" + lang + "/" + name + ".ogg"), ms);
+    writeOgg(root_ / ("audio/" + lang + "/" + name + ".ogg"), ms);
   }
 
   // Makes the sound manager and loads "global" (sounds of 300 ms) and the page list.
@@ -117,7 +152,7 @@ class AudiolistTest : public testing::Test {
   platform::Log log;
   Gal gal{runtime};
   Device device;
-  testing_audio::FakeAudio audio{runtime, log, content, kChannels};
+  platform::SimulatedAudio audio{runtime, log, content, kChannels};
   std::optional<Audiolist> sounds;
 };
 
