@@ -274,19 +274,16 @@ TEST_F(AudiolistTest, AReturnedSoundSparedUnderALaterNarrationRisesToItsVolume) 
   writeNarration("eng_9_1", 500);
   writeNarration("eng_9_2", 5000);
   start();
-  sounds->play({.name = "crickets", .channel = 3, .volume = 0.8, .loop = true});
+  sounds->play({.name = "appear", .channel = 3, .volume = 0.8});
   sounds->vo({.name = "eng_9_1", .delay = 1});
-  runtime.advance(2000);  // ducked, then returned
+  runtime.advance(1700);  // ducked, then returned
   ASSERT_NEAR(audio.volume(3), 0.8, 1e-9);
+  runtime.advance(800);  // "appear" has ended
+  ASSERT_FALSE(audio.isActive(3));
   sounds->vo({.name = "eng_9_2", .delay = 1});
   runtime.advance(50);
-  sounds->play({.name = "crickets",
-                .channel = 3,
-                .volume = 0.8,
-                .loop = true,
-                .fadeIn = 200.0,
-                .voExcept = true});
-  runtime.advance(1500);
+  sounds->play({.name = "appear", .channel = 3, .volume = 0.8, .fadeIn = 200.0, .voExcept = true});
+  runtime.advance(500);
   EXPECT_NEAR(audio.volume(3), 0.8, 1e-9);
 }
 
