@@ -79,8 +79,7 @@ Registry& Plist::createObj(const CreateParams& params) {
 void Plist::applyLayerKeys(Build& build, const StageRecord& record) {
   auto layer = build.params.group.at(*record.group);
   if (record.gen != "spine") {
-    AnchorPoint anchor = record.gAnchor.value_or(AnchorPoint{});
-    anchorgroups_.create(layer, anchor.ax, anchor.ay);
+    anchorgroups_.create(layer, record.gAnchor.ax, record.gAnchor.ay);
   }
   if (record.gX) layer->x = *record.gX;
   if (record.gY) layer->y = *record.gY;

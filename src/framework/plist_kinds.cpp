@@ -16,8 +16,8 @@ std::string extension(const std::string& suffix, const StageRecord& record) {
   return suffix + "." + record.extension.value_or("png");
 }
 
-platform::Color color(const std::optional<Components>& components) {
-  return platform::colorFromComponents(components.value_or(Components{}));
+platform::Color color(const Components& components) {
+  return platform::colorFromComponents(components);
 }
 
 std::vector<platform::Point> ellipsePoints(double x, double y, double w, double h) {
@@ -36,7 +36,7 @@ platform::ObjectPtr Plist::buildKind(Build& build, const StageRecord& record) {
   applyProperties(record, *object);
   if (record.dispatch) addEvent(object);
   if (record.anchor) {
-    anchorgroups_.create(object, record.anchor->ax, record.anchor->ay);
+    anchorgroups_.create(object, record.anchor.ax, record.anchor.ay);
     if (gen != "text" || record.x) object->x = orZero(record.x);
     if (gen != "text" || record.y) object->y = orZero(record.y);
   }
@@ -57,15 +57,15 @@ void Plist::applyProperties(const StageRecord& record, platform::DisplayObject& 
   }
   if (record.gen != "text") {
     if (record.fill) {
-      const auto* word = std::get_if<std::string>(&record.fill->value);
+      const auto* word = std::get_if<std::string>(&record.fill.value);
       if (word && *word == "grad")
         object.fill = platform::Paint::gradient(color(record.color1), color(record.color2),
                                                 record.direction.value_or("down"));
-      else if (const auto* components = std::get_if<Components>(&record.fill->value))
+      else if (const auto* components = std::get_if<Components>(&record.fill.value))
         object.fill = platform::Paint::solid(platform::colorFromComponents(*components));
     }
     if (record.stroke)
-      if (const auto* width = std::get_if<double>(&record.stroke->value)) {
+      if (const auto* width = std::get_if<double>(&record.stroke.value)) {
         object.strokeWidth = *width;
         object.stroke = platform::Paint::solid(color(record.strokeClr));
       }
@@ -90,9 +90,8 @@ platform::ObjectPtr Plist::buildImage(Build& build, const StageRecord& record) {
 }
 
 platform::ObjectPtr Plist::buildText(Build& build, const StageRecord& record) {
-  std::optional<Components> fill;
-  if (record.fill)
-    if (const auto* components = std::get_if<Components>(&record.fill->value)) fill = *components;
+  Components fill;
+  if (const auto* components = std::get_if<Components>(&record.fill.value)) fill = *components;
   TextRequest request{
       .pageGroup = build.params.pageGroup,
       .textFile = record.file,
@@ -136,7 +135,7 @@ platform::ObjectPtr Plist::buildTextImg(Build& build, const StageRecord& record)
 // Until sprites can play, the sprite stands as its sheet's first frame: it is paused anyway
 // until its page plays it.
 platform::ObjectPtr Plist::buildSprite(Build& build, const StageRecord& record) {
-  const SheetOptions options = record.options.value_or(SheetOptions{});
+  const SheetOptions& options = record.options;
   auto sheet = std::make_shared<platform::ImageSheet>();
   sheet->path = "sprites/" + record.imgFile.value_or("") + extension(build.suffix, record);
   sheet->file = display_.findImage(sheet->path);
@@ -179,7 +178,7 @@ platform::ObjectPtr Plist::makeObject(Build& build, const StageRecord& record,
   if (gen == "rect") return display_.newRect(nullptr, x, y, w, h);
   if (gen == "roundRect") {
     auto rect = display_.newRoundedRect(nullptr, x, y, w, h, record.cornerRadius.value_or(12));
-    if (record.strokeClr) {
+    if (!record.strokeClr.empty()) {
       rect->strokeWidth = 6;
       rect->stroke = platform::Paint::solid(color(record.strokeClr));
     }

@@ -11,32 +11,40 @@
 
 namespace book {
 
-using Components = std::vector<double>;  // a colour of 1 to 4 components from 0 to 1
+// A colour of 1 to 4 components from 0 to 1; no components: the key is absent.
+using Components = std::vector<double>;
 
-struct AnchorPoint {
+// An anchor point {ax, ay} as fractions of the bounds; absent unless given.
+struct AnchorKey {
+  bool given = false;
   double ax = 0.5;
   double ay = 0.5;
+  AnchorKey() = default;
+  AnchorKey(double x, double y) : given(true), ax(x), ay(y) {}
+  explicit operator bool() const { return given; }
 };
 
 // `fill`: a colour, or the word "grad" for a gradient from `color1` to `color2`.
 struct FillKey {
-  std::variant<Components, std::string> value;
+  std::variant<std::monostate, Components, std::string> value;
+  FillKey() = default;
   FillKey(std::initializer_list<double> color) : value(Components(color)) {}
-  FillKey(Components color) : value(std::move(color)) {}
   FillKey(const char* word) : value(std::string(word)) {}
-  FillKey(std::string word) : value(std::move(word)) {}
+  explicit operator bool() const { return value.index() != 0; }
 };
 
 // `stroke`: an outline width on shapes; on text, true (outlined) or an outline colour.
 struct StrokeKey {
-  std::variant<double, bool, Components> value;
+  std::variant<std::monostate, double, bool, Components> value;
+  StrokeKey() = default;
   StrokeKey(int width) : value(static_cast<double>(width)) {}
   StrokeKey(double width) : value(width) {}
   StrokeKey(bool outlined) : value(outlined) {}
   StrokeKey(std::initializer_list<double> color) : value(Components(color)) {}
+  explicit operator bool() const { return value.index() != 0; }
 };
 
-// The frame layout of a sprite sheet, as the image-sheet loader takes it.
+// The frame layout of a sprite sheet, as the image-sheet loader takes it; no frames: absent.
 struct SheetOptions {
   std::vector<std::array<int, 4>> frames;  // x, y, width, height
   int sheetContentWidth = 0;
@@ -54,6 +62,7 @@ struct BoneRotation {
 };
 
 // One descriptor of a stage list. Every key is optional; an absent key and a key of 0 differ.
+// Written with designated initializers, keys in the order below.
 struct StageRecord {
   std::optional<std::string> gen;
   std::optional<std::string> name;
@@ -62,18 +71,18 @@ struct StageRecord {
   std::optional<RecordValue> tag;
   std::optional<Dispatch> dispatch;
   std::optional<double> x, y, w, h;
-  std::optional<AnchorPoint> anchor;
+  AnchorKey anchor;
   std::optional<double> alpha;
   std::optional<bool> visible;
   std::optional<double> rotate;
   std::optional<double> scale, xScale, yScale;
 
   // Paint.
-  std::optional<FillKey> fill;
-  std::optional<Components> color1, color2;
+  FillKey fill;
+  Components color1, color2;
   std::optional<std::string> direction;
-  std::optional<StrokeKey> stroke;
-  std::optional<Components> strokeClr;
+  StrokeKey stroke;
+  Components strokeClr;
   std::optional<double> cornerRadius;
   std::optional<std::string> shape;
   std::optional<std::string> effect;
@@ -83,7 +92,7 @@ struct StageRecord {
   std::optional<std::string> imgFile;
   std::optional<std::string> dir;
   std::optional<std::string> extension;
-  std::optional<SheetOptions> options;
+  SheetOptions options;
   std::optional<int> start, count;
   std::optional<double> time;
   std::optional<int> loopCount;
@@ -99,13 +108,13 @@ struct StageRecord {
   std::optional<std::string> bold;
   std::optional<double> fontSize;
   std::optional<bool> textBox;
-  std::optional<Components> tbColor;
+  Components tbColor;
   std::optional<std::variant<int, std::string>> part;
   std::optional<std::string> txtJustify;
   std::optional<double> space, lineSpace;
 
   // Layer keys, applied to the record's layer after the whole list is built.
-  std::optional<AnchorPoint> gAnchor;
+  AnchorKey gAnchor;
   std::optional<double> gX, gY, gW, gH;
   std::optional<double> gScale, gScaleX, gScaleY;
   std::optional<double> gAlpha;
@@ -116,7 +125,7 @@ struct StageRecord {
   std::optional<std::string> data;
   std::optional<std::string> suffix;
   std::vector<AttachPair> attach;
-  std::optional<Components> tint;
+  Components tint;
   std::optional<BoneRotation> setRotation;
   std::optional<std::string> scheme;
   std::optional<std::string> pose;

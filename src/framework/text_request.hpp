@@ -16,14 +16,14 @@ struct TextRequest {
   std::optional<double> txtWidth;
   std::optional<std::string> pageText;
   std::optional<int> textStart, textEnd;
-  std::optional<Components> fill;
-  std::optional<StrokeKey> stroke;
+  Components fill;
+  StrokeKey stroke;
   std::optional<std::string> font;
   std::optional<std::string> bold;
   std::optional<double> fontSize;
-  std::optional<AnchorPoint> anchor;
+  AnchorKey anchor;
   std::optional<bool> textBox;
-  std::optional<Components> tbColor;
+  Components tbColor;
   std::optional<std::variant<int, std::string>> part;
   std::optional<std::string> txtJustify;
   std::optional<double> space, lineSpace;
