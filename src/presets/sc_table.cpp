@@ -176,7 +176,8 @@ Table ScTable::combineUnique(std::initializer_list<Table> tables) {
 
 Table ScTable::combineUnique_i(std::initializer_list<Table> tables) {
   Table out = Table::array();
-  for (const auto& [key, value] : combineUnique(tables).items()) out.push_back(value);
+  const Table combined = combineUnique(tables);
+  for (const auto& value : combined) out.push_back(value);
   return out;
 }
 
