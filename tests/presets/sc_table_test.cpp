@@ -1,6 +1,7 @@
 #include "presets/sc_table.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -13,9 +14,11 @@ namespace {
 
 class ScTableTest : public ::testing::Test {
  protected:
-  std::filesystem::path documents = [this] {
+  // One folder per test process: ctest runs the tests of this suite side by side.
+  std::filesystem::path documents = [] {
     auto path = std::filesystem::temp_directory_path() /
-                ("sc_table_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                ("sc_table_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(path);
     return path;
   }();
