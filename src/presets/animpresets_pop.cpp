@@ -6,7 +6,6 @@ namespace book {
 namespace {
 
 using platform::Prop;
-using Leg = std::vector<std::pair<Prop, double>>;
 
 // The pair of corners a pop moves: the top ones, or the bottom ones with pivot "top".
 struct Corners {
