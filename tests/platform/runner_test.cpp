@@ -1,9 +1,11 @@
 #include "platform/runner/runner.hpp"
 
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,27 +269,69 @@ class HeadlessEndToEnd : public testing::Test {
     return file;
   }
 
-  RunResult runBook(const std::vector<std::string>& args) {
+  // Runs the script of the command line on a platform, after `build` has put up its objects.
+  RunResult runBook(const std::vector<std::string>& args, bool render = false,
+                    const std::function<void(Platform&)>& build = {}) {
     CommandLine command = parseCommandLine(args);
     EXPECT_EQ(command.error, "");
-    command.options.render = false;
+    command.options.render = render;
     command.options.assets = BOOK_FIXTURES;
     Platform platform(command.options);
-    EXPECT_EQ(platform.stage.contentWidth, 2730);
+    platform.log.setSilenced(true);
+    if (build) build(platform);
     Runner runner(platform);
     return runner.runFile(*command.script);
   }
 };
 
+TEST_F(HeadlessEndToEnd, ContentAreaFollowsTheSizeOption) {
+  auto script = write("size.script", "quit\n");
+  CommandLine command =
+      parseCommandLine({"--headless", "--size", "1920x1080", "--script", script.string()});
+  command.options.render = false;
+  Platform platform(command.options);
+  EXPECT_EQ(platform.stage.contentWidth, 2730);
+  EXPECT_EQ(platform.system->deviceInfo().pixelWidth, 1920);
+}
+
+TEST_F(HeadlessEndToEnd, ShotWritesWhatTheScreenShows) {
+  auto png = dir / "shot.png";
+  auto script = write("shot.script", "wait 100\nshot " + png.string() + "\n");
+  // 400 x 300 pixels: 2048 x 1536 units, 0.1953 pixels a unit. The red box covers the
+  // top-left 200 x 200 units, pixels 0 to 39.
+  RunResult result =
+      runBook({"--headless", "--size", "400x300", "--script", script.string()}, true,
+              [](Platform& platform) {
+                auto box = platform.display.newRect(platform.stage.scenes, 100, 100, 200, 200);
+                box->fill = Paint::solid({1, 0, 0, 1});
+              });
+  ASSERT_TRUE(result.ok) << result.message;
+
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 400);
+  EXPECT_EQ(rgba->h, 300);
+  auto pixel = [&](int x, int y) {
+    return static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  };
+  EXPECT_GT(pixel(20, 20)[0], 240);
+  EXPECT_LT(pixel(20, 20)[1], 15);
+  EXPECT_LT(pixel(200, 150)[0], 15);
+  SDL_FreeSurface(rgba);
+}
+
 TEST_F(HeadlessEndToEnd, ScriptRunsToItsEnd) {
   auto script = write("walk.script", "# start\nwait 500\ntap 10 10\nkey back\nquit\n");
-  RunResult result = runBook({"--headless", "--size", "1920x1080", "--script", script.string()});
+  RunResult result = runBook({"--headless", "--script", script.string()});
   EXPECT_TRUE(result.ok) << result.message;
 }
 
 TEST_F(HeadlessEndToEnd, FailingScriptNamesItsFileAndLine) {
   auto script = write("bad.script", "wait 500\n\nwiat 3\n");
-  RunResult result = runBook({"--headless", "--size", "1920x1080", "--script", script.string()});
+  RunResult result = runBook({"--headless", "--script", script.string()});
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, script.string() + " line 3: unknown step \"wiat\"");
 }
