@@ -95,11 +95,14 @@ std::vector<Point> ellipseContour(const Bounds& box, int segments) {
 
 void addFan(Mesh& mesh, const std::vector<Point>& contour, const Matrix& m, const Shading& s) {
   if (contour.size() < 3) return;
-  // Fanned from the first point: a centre vertex would make collinear triangle pairs, which
-  // SDL's software renderer mistakes for upright rectangles.
+  // SDL's software renderer draws a pair of triangles that makes an upright rectangle as a
+  // rectangle fill, which loses the blend mode. A point halfway along the second edge keeps
+  // a four-cornered outline from ever being such a pair.
+  std::vector<Point> points = contour;
+  if (points.size() == 4) points.insert(points.begin() + 2, lerp(points[1], points[2], 0.5));
   int base = static_cast<int>(mesh.vertices.size());
-  for (Point p : contour) addVertex(mesh, p, m, s.colorAt(p), s.uvAt(p));
-  int n = static_cast<int>(contour.size());
+  for (Point p : points) addVertex(mesh, p, m, s.colorAt(p), s.uvAt(p));
+  int n = static_cast<int>(points.size());
   for (int i = 1; i + 1 < n; ++i)
     mesh.indices.insert(mesh.indices.end(), {base, base + i, base + i + 1});
 }
@@ -153,8 +156,19 @@ Quad displaced(const Bounds& box, const std::array<double, 8>& offsets) {
 
 void addQuad(Mesh& mesh, const Quad& q, const std::array<float, 4>& uv, int cells, const Matrix& m,
              SDL_Color color) {
-  cells = std::max(1, cells);
   int base = static_cast<int>(mesh.vertices.size());
+  if (cells <= 1) {
+    // Three triangles, not two: see addFan.
+    float uMid = (uv[0] + uv[2]) / 2;
+    addVertex(mesh, q[0], m, color, {uv[0], uv[1]});
+    addVertex(mesh, q[1], m, color, {uv[0], uv[3]});
+    addVertex(mesh, lerp(q[1], q[2], 0.5), m, color, {uMid, uv[3]});
+    addVertex(mesh, q[2], m, color, {uv[2], uv[3]});
+    addVertex(mesh, q[3], m, color, {uv[2], uv[1]});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3,
+                                             base, base + 3, base + 4});
+    return;
+  }
   for (int row = 0; row <= cells; ++row) {
     double v = static_cast<double>(row) / cells;
     Point left = lerp(q[0], q[1], v), right = lerp(q[3], q[2], v);
