@@ -43,7 +43,7 @@ std::string sourceStamp(const Image& image, const std::array<int, 4>& rect) {
                          ? std::to_string(reinterpret_cast<std::uintptr_t>(image.pixels.get())) +
                                "@" + std::to_string(image.pixels->version)
                          : image.file->string();
-  for (int v : rect) from += "," + std::to_string(v);
+  for (int v : rect) from.append(",").append(std::to_string(v));
   return from;
 }
 
