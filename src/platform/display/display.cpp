@@ -1,5 +1,7 @@
 #include "platform/display/display.hpp"
 
+#include <SDL2/SDL_image.h>
+
 namespace platform {
 
 Display::Display(Log& log, const ContentRoot& content)
@@ -67,6 +69,43 @@ std::shared_ptr<Image> Display::newImageRect(const GroupPtr& parent, const std::
 std::shared_ptr<Text> Display::newText(const GroupPtr& parent, const TextOptions& o) {
   return place(parent, std::make_shared<Text>(fonts_, o.text, o.font, o.fontSize, o.width, o.align),
                o.x, o.y);
+}
+
+std::optional<ImageSheet> Display::newImageSheet(const std::string& path,
+                                                 std::vector<std::array<int, 4>> frames,
+                                                 int sheetContentWidth, int sheetContentHeight) {
+  ImageSheet sheet{path, findImage(path), std::move(frames), sheetContentWidth, sheetContentHeight};
+  int w = sheetContentWidth, h = sheetContentHeight;
+  if (sheet.file && (w <= 0 || h <= 0)) {
+    SDL_Surface* surface = IMG_Load(sheet.file->c_str());
+    if (!surface) {
+      log_.print("** IMAGE SHEET REFUSED = " + path + ": the file cannot be read");
+      return std::nullopt;
+    }
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+  }
+  if (auto fault = sheetFault(sheet, w, h)) {
+    log_.print("** IMAGE SHEET REFUSED = " + path + ": " + *fault);
+    return std::nullopt;
+  }
+  return sheet;
+}
+
+std::shared_ptr<Sprite> Display::newSprite(const GroupPtr& parent, const ImageSheet& sheet,
+                                           std::vector<SpriteSequence> sequences) {
+  auto sprite = place(parent, std::make_shared<Sprite>(sheet, std::move(sequences)), 0, 0);
+  sprites_.add(sprite);
+  return sprite;
+}
+
+std::shared_ptr<Snapshot> Display::newSnapshot(const GroupPtr& parent, double w, double h) {
+  return place(parent, std::make_shared<Snapshot>(w, h), 0, 0);
+}
+
+std::shared_ptr<Container> Display::newContainer(const GroupPtr& parent, double w, double h) {
+  return place(parent, std::make_shared<Container>(w, h), 0, 0);
 }
 
 }  // namespace platform

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/container.hpp"
 #include "platform/display/fonts.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/object.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/sheet.hpp"
+#include "platform/display/snapshot.hpp"
+#include "platform/display/sprite.hpp"
 #include "platform/display/text.hpp"
 
 namespace platform {
@@ -31,6 +35,8 @@ class Display {
   Log& log() { return log_; }
   const ContentRoot& content() const { return content_; }
   Fonts& fonts() { return fonts_; }
+  // Every sprite made here; the frame loop advances them with update(now).
+  Sprites& sprites() { return sprites_; }
 
   GroupPtr newGroup(const GroupPtr& parent = nullptr);
   std::shared_ptr<Rect> newRect(const GroupPtr& parent, double x, double y, double w, double h);
@@ -46,6 +52,18 @@ class Display {
                                       double h);
   std::shared_ptr<Text> newText(const GroupPtr& parent, const TextOptions& options);
 
+  // An image cut into frames (x, y, width, height in sheet units: sheet content units when
+  // they are given, else the file's pixels). A sheet with a frame outside its image is refused
+  // with a diagnostic line; a missing file is reported once and its frames draw as stand-ins.
+  std::optional<ImageSheet> newImageSheet(const std::string& path,
+                                          std::vector<std::array<int, 4>> frames,
+                                          int sheetContentWidth = 0, int sheetContentHeight = 0);
+  // A sprite showing the first sequence, stopped; no sequences means all frames in turn.
+  std::shared_ptr<Sprite> newSprite(const GroupPtr& parent, const ImageSheet& sheet,
+                                    std::vector<SpriteSequence> sequences = {});
+  std::shared_ptr<Snapshot> newSnapshot(const GroupPtr& parent, double w, double h);
+  std::shared_ptr<Container> newContainer(const GroupPtr& parent, double w, double h);
+
   // The file for an image path, reporting it once when there is none. With an image-set
   // suffix chosen, the file with the suffix before its extension is taken where it exists.
   std::optional<std::filesystem::path> findImage(const std::string& path);
@@ -57,6 +75,7 @@ class Display {
   Log& log_;
   const ContentRoot& content_;
   Fonts fonts_;
+  Sprites sprites_;
   std::set<std::string> reportedMissing_;
   std::string imageSuffix_;
 };

@@ -5,7 +5,10 @@
 
 namespace platform {
 
-Image::Image(std::string p, double w, double h) : DisplayObject(Kind::Image), path(std::move(p)) {
+Image::Image(std::string p, double w, double h) : Image(Kind::Image, std::move(p), w, h) {}
+
+Image::Image(Kind kind, std::string p, double w, double h)
+    : DisplayObject(kind), path(std::move(p)) {
   flipX = w < 0;
   flipY = h < 0;
   width_ = std::abs(w);
@@ -17,7 +20,7 @@ int cornerIndex(Prop prop) {
   return i >= 0 && i < 8 ? i : -1;
 }
 
-bool Image::hasCornerOffsets() const {
+bool anyCornerOffset(const std::array<double, 8>& corners) {
   return std::any_of(corners.begin(), corners.end(), [](double v) { return v != 0; });
 }
 

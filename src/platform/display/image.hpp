@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// Index into a corners array of a corner property, or -1.
+int cornerIndex(Prop prop);
+bool anyCornerOffset(const std::array<double, 8>& corners);
+
 // A sized image: a file drawn at a given size, or pixels in memory. A negative size given
 // at creation mirrors it along that axis. The four corners can be offset from their rest
 // positions (top left, bottom left, bottom right, top right; y grows downwards).
@@ -28,12 +32,12 @@ class Image : public DisplayObject {
   bool standIn() const { return !file && !pixels; }
 
   std::array<double, 8> corners{};  // x, y offsets of the four corners, in corner order
-  bool hasCornerOffsets() const;
+  bool hasCornerOffsets() const { return anyCornerOffset(corners); }
   double cornerOffset(Prop prop) const override;
   void setCornerOffset(Prop prop, double value) override;
-};
 
-// Index into Image::corners of a corner property, or -1.
-int cornerIndex(Prop prop);
+ protected:
+  Image(Kind kind, std::string path, double w, double h);
+};
 
 }  // namespace platform

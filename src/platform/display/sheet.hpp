@@ -28,4 +28,7 @@ struct SpriteSequence {
   std::string loopDirection = "forward";
 };
 
+// Why a sheet cannot be used with an image of that size (in sheet units), or nothing.
+std::optional<std::string> sheetFault(const ImageSheet& sheet, int width, int height);
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/display/display.hpp"
 #include "platform/display/pixels.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/filters.hpp"
 #include "platform/runtime/log.hpp"
 
 namespace platform {
@@ -33,6 +34,11 @@ class Renderer {
   bool savePng(const std::string& file);
   // A window pixel position in content units (through the letterbox).
   Point toContent(double px, double py) const;
+  // An image of the content area as the display tree shows it now, covering the content area,
+  // inserted on top of `parent` when one is given.
+  std::shared_ptr<Image> captureScreen(const GroupPtr& parent = nullptr);
+  // The filter effects objects can name; filters are applied to images and snapshots.
+  Filters& filters();
 
  private:
   struct Impl;

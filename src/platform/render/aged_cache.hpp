@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+
+namespace platform {
+
+// A cache whose entries are dropped when they have gone unused for a number of frames.
+template <class Key, class Value>
+class AgedCache {
+ public:
+  Value* find(const Key& key, long long frame) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return &it->second.value;
+  }
+  Value& put(const Key& key, Value value, long long frame) {
+    auto& entry = entries_[key];
+    entry.value = std::move(value);
+    entry.lastUsed = frame;
+    return entry.value;
+  }
+  void sweep(long long frame, long long maxAge) {
+    std::erase_if(entries_, [&](const auto& e) { return frame - e.second.lastUsed > maxAge; });
+  }
+
+ private:
+  struct Entry {
+    Value value;
+    long long lastUsed = 0;
+  };
+  std::map<Key, Entry> entries_;
+};
+
+}  // namespace platform

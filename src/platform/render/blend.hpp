@@ -1,0 +1,20 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace platform {
+
+// How a draw is combined with what is under it.
+struct Blend {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  bool premultiplied = false;  // colours must come multiplied by alpha
+};
+
+// The SDL blend for an object's blend mode ("", "add", "multiply", "screen"). A source whose
+// colours are already multiplied by alpha (a snapshot's texture) asks for that. SDL's software
+// renderer knows only SDL's fixed modes, so there "screen" becomes "add".
+Blend blendFor(const std::string& mode, bool premultipliedSource, bool software);
+
+}  // namespace platform

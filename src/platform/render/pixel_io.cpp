@@ -1,0 +1,85 @@
+#include "platform/render/pixel_io.hpp"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+PixelImage pixelsOf(SDL_Surface* surface) {
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) return {};
+  PixelImage out(rgba->w, rgba->h);
+  SDL_LockSurface(rgba.get());
+  for (int row = 0; row < rgba->h; ++row)
+    std::memcpy(out.at(0, row), static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba.get());
+  return out;
+}
+
+std::optional<PixelImage> loadPixels(const std::filesystem::path& file) {
+  SurfacePtr surface(IMG_Load(file.c_str()));
+  if (!surface) return std::nullopt;
+  PixelImage pixels = pixelsOf(surface.get());
+  if (pixels.width == 0) return std::nullopt;
+  return pixels;
+}
+
+Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply) {
+  Texture texture;
+  if (pixels.width <= 0 || pixels.height <= 0) return texture;
+  texture.handle.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         pixels.width, pixels.height));
+  if (!texture.handle) return texture;
+  texture.width = pixels.width;
+  texture.height = pixels.height;
+  int pitch = pixels.width * 4;
+  if (premultiply) {
+    std::vector<std::uint8_t> buffer(pixels.rgba.size());
+    SDL_PremultiplyAlpha(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(),
+                         pitch, SDL_PIXELFORMAT_RGBA32, buffer.data(), pitch);
+    SDL_UpdateTexture(texture.get(), nullptr, buffer.data(), pitch);
+  } else {
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pitch);
+  }
+  return texture;
+}
+
+PixelImage readPixels(SDL_Renderer* renderer, int width, int height) {
+  PixelImage out(width, height);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4);
+  return out;
+}
+
+PixelImage crop(const PixelImage& pixels, int x, int y, int width, int height) {
+  x = std::clamp(x, 0, pixels.width);
+  y = std::clamp(y, 0, pixels.height);
+  width = std::clamp(width, 0, pixels.width - x);
+  height = std::clamp(height, 0, pixels.height - y);
+  PixelImage out(width, height);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(out.at(0, row), pixels.at(x, y + row), static_cast<std::size_t>(width) * 4);
+  return out;
+}
+
+PixelImage unpremultiplied(PixelImage pixels) {
+  for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
+    unsigned a = pixels.rgba[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (std::size_t c = 0; c < 3; ++c)
+      pixels.rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, pixels.rgba[i + c] * 255u / a));
+  }
+  return pixels;
+}
+
+bool writePng(const PixelImage& pixels, const std::string& file) {
+  if (pixels.width <= 0 || pixels.height <= 0) return false;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32,
+      pixels.width * 4, SDL_PIXELFORMAT_RGBA32));
+  return surface && IMG_SavePNG(surface.get(), file.c_str()) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/display/pixels.hpp"
+#include "platform/render/sdl_handles.hpp"
+
+namespace platform {
+
+// Pixels of a surface in any format.
+PixelImage pixelsOf(SDL_Surface* surface);
+// An image file's pixels; nothing when it cannot be decoded.
+std::optional<PixelImage> loadPixels(const std::filesystem::path& file);
+// A static texture holding the pixels, their colours multiplied by alpha when asked.
+Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply);
+// The renderer's current target, read back.
+PixelImage readPixels(SDL_Renderer* renderer, int width, int height);
+PixelImage crop(const PixelImage& pixels, int x, int y, int width, int height);
+// Pixels whose colours were multiplied by alpha, with that undone.
+PixelImage unpremultiplied(PixelImage pixels);
+bool writePng(const PixelImage& pixels, const std::string& file);
+
+}  // namespace platform

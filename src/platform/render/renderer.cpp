@@ -1,0 +1,109 @@
+#include "platform/render/renderer.hpp"
+
+#include <cmath>
+
+#include "platform/render/backend.hpp"
+#include "platform/render/letterbox.hpp"
+#include "platform/render/painter.hpp"
+#include "platform/render/pixel_io.hpp"
+
+namespace platform {
+
+struct Renderer::Impl {
+  Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options)
+      : log(log), stage(stage), backend(openBackend(options, log)) {
+    if (backend)
+      painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
+  }
+
+  Log& log;
+  Stage& stage;
+  // Declared first so the textures below are destroyed before the renderer that made them.
+  std::unique_ptr<Backend> backend;
+  Filters filters;
+  std::unique_ptr<Painter> painter;
+  Texture captureTarget;
+
+  std::pair<int, int> outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend->renderer, &w, &h);
+    return {w, h};
+  }
+  Letterbox letterbox() const {
+    auto [w, h] = outputSize();
+    return Letterbox::fit(stage.contentWidth, stage.contentHeight, w, h);
+  }
+  // Draws the stage into an off-screen texture of the window's size and reads it back.
+  std::shared_ptr<PixelImage> capture() {
+    auto [w, h] = outputSize();
+    if (captureTarget.width != w || captureTarget.height != h) {
+      captureTarget.handle.reset(SDL_CreateTexture(backend->renderer, SDL_PIXELFORMAT_RGBA32,
+                                                   SDL_TEXTUREACCESS_TARGET, w, h));
+      captureTarget.width = captureTarget.handle ? w : 0;
+      captureTarget.height = captureTarget.handle ? h : 0;
+    }
+    if (!captureTarget.handle) return nullptr;
+    SDL_SetRenderTarget(backend->renderer, captureTarget.get());
+    painter->draw(stage, letterbox());
+    auto pixels = std::make_shared<PixelImage>(readPixels(backend->renderer, w, h));
+    SDL_SetRenderTarget(backend->renderer, nullptr);
+    painter->endFrame();
+    return pixels;
+  }
+};
+
+Renderer::Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options)
+    : impl_(std::make_unique<Impl>(log, display, stage, options)) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::ok() const {
+  return impl_->painter != nullptr;
+}
+
+std::string Renderer::backendName() const {
+  if (!ok()) return "";
+  return impl_->backend->software ? "software" : "opengl";
+}
+
+Filters& Renderer::filters() {
+  return impl_->filters;
+}
+
+void Renderer::render() {
+  if (!ok()) return;
+  impl_->painter->draw(impl_->stage, impl_->letterbox());
+  SDL_RenderPresent(impl_->backend->renderer);
+  impl_->painter->endFrame();
+}
+
+std::shared_ptr<PixelImage> Renderer::capture() {
+  return ok() ? impl_->capture() : nullptr;
+}
+
+bool Renderer::savePng(const std::string& file) {
+  auto pixels = capture();
+  return pixels && writePng(*pixels, file);
+}
+
+Point Renderer::toContent(double px, double py) const {
+  if (!ok()) return {px, py};
+  return impl_->letterbox().toContent(px, py);
+}
+
+std::shared_ptr<Image> Renderer::captureScreen(const GroupPtr& parent) {
+  auto screen = capture();
+  if (!screen) return nullptr;
+  const Stage& stage = impl_->stage;
+  Letterbox box = impl_->letterbox();
+  auto image = std::make_shared<Image>("", stage.contentWidth, stage.contentHeight);
+  image->pixels = std::make_shared<PixelImage>(
+      crop(*screen, static_cast<int>(std::lround(box.offsetX)),
+           static_cast<int>(std::lround(box.offsetY)),
+           static_cast<int>(std::lround(stage.contentWidth * box.scale)),
+           static_cast<int>(std::lround(stage.contentHeight * box.scale))));
+  image->fill = Paint::solid({1, 1, 1, 1});
+  return place(parent, image, stage.contentWidth / 2, stage.contentHeight / 2);
+}
+
+}  // namespace platform

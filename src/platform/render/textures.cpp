@@ -1,0 +1,76 @@
+#include "platform/render/textures.hpp"
+
+#include <SDL2/SDL_ttf.h>
+
+#include "platform/render/pixel_io.hpp"
+
+namespace platform {
+
+namespace {
+
+// Frames an unused texture is kept: long enough to outlive a short fade out and back.
+constexpr long long kKeepFrames = 120;
+
+}  // namespace
+
+std::optional<PixelImage> TextureCache::load(const std::filesystem::path& path) {
+  if (unreadable_.count(path.string())) return std::nullopt;
+  auto loaded = loadPixels(path);
+  if (!loaded) {
+    unreadable_.insert(path.string());
+    log_.print("** IMAGE UNREADABLE = " + path.string());
+  }
+  return loaded;
+}
+
+const PixelImage* TextureCache::filePixels(const std::filesystem::path& path) {
+  if (auto* found = filePixels_.find(path.string(), frame_)) return found;
+  auto loaded = load(path);
+  return loaded ? &filePixels_.put(path.string(), std::move(*loaded), frame_) : nullptr;
+}
+
+const Texture* TextureCache::file(const std::filesystem::path& path, bool premultiplied) {
+  auto key = std::make_pair(path.string(), premultiplied);
+  if (auto* found = files_.find(key, frame_)) return found;
+  // The pixels stay in memory only when a filter has asked for them.
+  std::optional<PixelImage> loaded;
+  const PixelImage* source = filePixels_.find(path.string(), frame_);
+  if (!source && (loaded = load(path))) source = &*loaded;
+  if (!source) return nullptr;
+  Texture texture = upload(renderer_, *source, premultiplied);
+  if (!texture.handle) return nullptr;
+  return &files_.put(key, std::move(texture), frame_);
+}
+
+const Texture* TextureCache::pixels(const std::shared_ptr<PixelImage>& image, bool premultiplied) {
+  if (!image) return nullptr;
+  auto key = std::make_pair(static_cast<const PixelImage*>(image.get()), premultiplied);
+  Uploaded* entry = pixels_.find(key, frame_);
+  bool current = entry && entry->owner.lock() == image && entry->version == image->version;
+  if (!current) {
+    entry = &pixels_.put(key, {image, image->version, upload(renderer_, *image, premultiplied)},
+                         frame_);
+  }
+  return entry->texture.handle ? &entry->texture : nullptr;
+}
+
+const Texture* TextureCache::text(TTF_Font* font, const std::string& line) {
+  if (!font || line.empty()) return nullptr;
+  auto key = std::make_pair(static_cast<const TTF_Font*>(font), line);
+  if (auto* found = text_.find(key, frame_)) return found->handle ? found : nullptr;
+  SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+  Texture texture;
+  if (surface) texture = upload(renderer_, pixelsOf(surface.get()), false);
+  Texture& stored = text_.put(key, std::move(texture), frame_);
+  return stored.handle ? &stored : nullptr;
+}
+
+void TextureCache::endFrame() {
+  ++frame_;
+  files_.sweep(frame_, kKeepFrames);
+  filePixels_.sweep(frame_, kKeepFrames);
+  pixels_.sweep(frame_, kKeepFrames);
+  text_.sweep(frame_, kKeepFrames);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/display/pixels.hpp"
+#include "platform/render/aged_cache.hpp"
+#include "platform/render/sdl_handles.hpp"
+#include "platform/runtime/log.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// Textures of image files, of pixels in memory and of text lines, made when first drawn and
+// dropped when they go unused for a while.
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+
+  // Null when the file cannot be decoded (said once per file).
+  const Texture* file(const std::filesystem::path& path, bool premultiplied);
+  const PixelImage* filePixels(const std::filesystem::path& path);
+  // Uploaded again whenever the pixels' version changes.
+  const Texture* pixels(const std::shared_ptr<PixelImage>& pixels, bool premultiplied);
+  // A line of text in white, to be tinted when drawn; null for an empty line.
+  const Texture* text(TTF_Font* font, const std::string& line);
+
+  void endFrame();
+
+ private:
+  struct Uploaded {
+    std::weak_ptr<PixelImage> owner;
+    std::uint64_t version = 0;
+    Texture texture;
+  };
+  SDL_Renderer* renderer_;
+  Log& log_;
+  std::optional<PixelImage> load(const std::filesystem::path& path);
+  long long frame_ = 0;
+  AgedCache<std::pair<std::string, bool>, Texture> files_;
+  AgedCache<std::string, PixelImage> filePixels_;
+  AgedCache<std::pair<const PixelImage*, bool>, Uploaded> pixels_;
+  AgedCache<std::pair<const TTF_Font*, std::string>, Texture> text_;
+  std::set<std::string> unreadable_;
+};
+
+}  // namespace platform

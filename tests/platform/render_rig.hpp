@@ -1,0 +1,96 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/display/display.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/render/pixel_io.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/runtime/content_root.hpp"
+#include "platform/runtime/log.hpp"
+
+namespace platform::testing {
+
+// A folder of its own for a test's files, removed with it.
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = std::filesystem::temp_directory_path() /
+            ("render_test_" + std::to_string(getpid()) + "_" + name);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A display tree drawn headless, content units equal to pixels.
+struct RenderRig {
+  explicit RenderRig(bool openGl, int width = 256, int height = 192)
+      : content(folder.path()),
+        display(log, content),
+        stage(width, height),
+        renderer(log, display, stage,
+                 RendererOptions{.window = false,
+                                 .pixelWidth = width,
+                                 .pixelHeight = height,
+                                 .allowOpenGl = openGl}) {}
+
+  TempFolder folder;
+  Log log = quietLog();
+  ContentRoot content;
+  Display display;
+  Stage stage;
+  Renderer renderer;
+
+  GroupPtr layer() const { return stage.scenes; }
+
+  // Writes an image file into the content root.
+  void writeImage(const std::string& name, const PixelImage& pixels) const {
+    writePng(pixels, (folder.path() / name).string());
+  }
+
+  static Log quietLog() {
+    Log log;
+    log.setSilenced(true);
+    log.startCapture();
+    return log;
+  }
+};
+
+inline std::array<int, 4> pixelAt(const PixelImage& image, int x, int y) {
+  const std::uint8_t* p = image.at(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// Pixels of one colour, halves of two, and so on.
+inline PixelImage filled(int w, int h, std::array<std::uint8_t, 4> rgba) {
+  PixelImage image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) image.at(x, y)[c] = rgba[static_cast<std::size_t>(c)];
+  return image;
+}
+
+}  // namespace platform::testing
+
+// Checks a pixel's colour, channel by channel, within a tolerance.
+#define EXPECT_PIXEL_NEAR(image, x, y, r, g, b, tolerance)                 \
+  do {                                                                     \
+    auto px_ = ::platform::testing::pixelAt(image, x, y);                  \
+    EXPECT_NEAR(px_[0], r, tolerance) << "red at " << (x) << "," << (y);   \
+    EXPECT_NEAR(px_[1], g, tolerance) << "green at " << (x) << "," << (y); \
+    EXPECT_NEAR(px_[2], b, tolerance) << "blue at " << (x) << "," << (y);  \
+  } while (0)

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/letterbox.hpp"
+#include "platform/render/renderer.hpp"
+#include "render_rig.hpp"
+
+namespace platform {
+namespace {
+
+using testing::filled;
+using testing::RenderRig;
+
+constexpr int kTolerance = 8;
+
+TEST(Letterbox, FitsContentWholeAndCentred) {
+  Letterbox wide = Letterbox::fit(1000, 500, 1000, 1000);
+  EXPECT_DOUBLE_EQ(wide.scale, 1);
+  EXPECT_DOUBLE_EQ(wide.offsetX, 0);
+  EXPECT_DOUBLE_EQ(wide.offsetY, 250);
+  Letterbox tall = Letterbox::fit(500, 1000, 1000, 1000);
+  EXPECT_DOUBLE_EQ(tall.scale, 1);
+  EXPECT_DOUBLE_EQ(tall.offsetX, 250);
+  Point p = tall.toContent(250 + 100, 500);
+  EXPECT_DOUBLE_EQ(p.x, 100);
+  EXPECT_DOUBLE_EQ(p.y, 500);
+  Point q = tall.toPixels().apply(p);
+  EXPECT_DOUBLE_EQ(q.x, 350);
+  EXPECT_DOUBLE_EQ(q.y, 500);
+}
+
+class RenderTest : public ::testing::TestWithParam<bool> {
+ protected:
+  RenderRig rig{GetParam()};
+  void SetUp() override {
+    ASSERT_TRUE(rig.renderer.ok());
+    ASSERT_EQ(rig.renderer.backendName(), GetParam() ? "opengl" : "software");
+  }
+};
+
+std::string backendName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "opengl" : "software";
+}
+
+TEST_P(RenderTest, DrawsShapesGradientsMirroredImagesGroupAlphaAndText) {
+  auto& d = rig.display;
+  auto layer = rig.layer();
+  d.newRect(layer, 30, 30, 40, 40)->fill = Paint::solid({1, 0, 0, 1});
+  d.newRect(layer, 100, 60, 40, 100)->fill = Paint::gradient({0, 0, 0, 1}, {1, 1, 1, 1}, "down");
+  d.newRect(layer, 200, 20, 100, 20)->fill = Paint::gradient({0, 0, 1, 1}, {1, 0, 0, 1}, "right");
+
+  PixelImage halves = filled(8, 4, {255, 0, 0, 255});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) halves.at(x, y)[0] = 0, halves.at(x, y)[2] = 255;
+  rig.writeImage("halves.png", halves);
+  auto plain = d.newImageRect(layer, "halves.png", 40, 20);
+  plain->x = 40, plain->y = 100;
+  auto mirrored = d.newImageRect(layer, "halves.png", -40, 20);
+  mirrored->x = 40, mirrored->y = 130;
+
+  auto outer = d.newGroup(layer);
+  outer->alpha = 0.5;
+  d.newRect(outer, 190, 80, 20, 20);
+  auto inner = d.newGroup(outer);
+  inner->alpha = 0.5;
+  d.newRect(inner, 230, 80, 20, 20);
+
+  auto text = d.newText(layer, {.text = "IIIII", .x = 200, .y = 150, .fontSize = 30});
+  text->fill = Paint::solid({0, 1, 0, 1});
+
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->width, 256);
+  EXPECT_PIXEL_NEAR(*frame, 30, 30, 255, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 5, 5, 0, 0, 0, kTolerance);
+  // Vertical gradient from black at y 10 to white at y 110.
+  EXPECT_PIXEL_NEAR(*frame, 100, 15, 13, 13, 13, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 100, 60, 128, 128, 128, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 100, 105, 242, 242, 242, kTolerance);
+  // Horizontal gradient from blue at x 150 to red at x 250.
+  EXPECT_PIXEL_NEAR(*frame, 155, 20, 13, 0, 242, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 245, 20, 242, 0, 13, kTolerance);
+  // The image: red then blue; mirrored: blue then red.
+  EXPECT_PIXEL_NEAR(*frame, 28, 100, 255, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 52, 100, 0, 0, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 28, 130, 0, 0, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 52, 130, 255, 0, 0, kTolerance);
+  // Alpha multiplies through groups.
+  EXPECT_PIXEL_NEAR(*frame, 190, 80, 128, 128, 128, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 230, 80, 64, 64, 64, kTolerance);
+
+  // Text: green ink inside its box, none outside it.
+  Bounds box = text->contentBounds();
+  int ink = 0, stray = 0;
+  for (int y = 135; y < 192; ++y)
+    for (int x = 150; x < 256; ++x) {
+      bool green = frame->at(x, y)[1] > 128 && frame->at(x, y)[0] < 64;
+      bool inside = box.contains({x + 0.5, y + 0.5});
+      (inside ? ink : stray) += green ? 1 : 0;
+    }
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(stray, 0);
+}
+
+TEST_P(RenderTest, RoundedCornersCirclesStrokesLinesAndRotation) {
+  auto& d = rig.display;
+  auto layer = rig.layer();
+  d.newRoundedRect(layer, 40, 40, 60, 60, 20);
+  d.newCircle(layer, 120, 40, 25);
+  auto outline = d.newRect(layer, 200, 40, 60, 60);
+  outline->fill = Paint{};
+  outline->stroke = Paint::solid({0, 0, 1, 1});
+  outline->strokeWidth = 6;
+  d.newLine(layer, {{10, 120}, {100, 120}})->strokeWidth = 6;
+  d.newRect(layer, 160, 140, 40, 40)->rotation = 45;
+  rig.writeImage("white.png", filled(4, 4, {255, 255, 255, 255}));
+  auto turned = d.newImageRect(layer, "white.png", 20, 20);
+  turned->x = 230, turned->y = 150, turned->rotation = 45, turned->xScale = turned->yScale = 2;
+
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 40, 40, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 12, 12, 0, 0, 0, kTolerance);  // cut off by the rounded corner
+  EXPECT_PIXEL_NEAR(*frame, 40, 12, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 120, 40, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 100, 20, 0, 0, 0, kTolerance);    // inside the circle's box only
+  EXPECT_PIXEL_NEAR(*frame, 170, 40, 0, 0, 255, kTolerance);  // the stroke straddles the edge
+  EXPECT_PIXEL_NEAR(*frame, 200, 40, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 50, 120, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 50, 126, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 160, 116, 255, 255, 255, kTolerance);  // the diamond's top
+  EXPECT_PIXEL_NEAR(*frame, 178, 122, 0, 0, 0, kTolerance);        // the upright square's corner
+  EXPECT_PIXEL_NEAR(*frame, 230, 124, 255, 255, 255, kTolerance);  // the turned image's top
+  EXPECT_PIXEL_NEAR(*frame, 248, 132, 0, 0, 0, kTolerance);
+}
+
+struct BlendCase {
+  const char* name;
+  const char* mode;
+  std::array<int, 3> expected;  // grey 0.5 over red
+};
+
+class BlendTest : public ::testing::TestWithParam<std::tuple<bool, BlendCase>> {};
+
+TEST_P(BlendTest, GreyOverRed) {
+  auto [openGl, blend] = GetParam();
+  RenderRig rig(openGl);
+  rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
+  auto top = rig.display.newRect(rig.layer(), 50, 50, 20, 20);
+  top->fill = Paint::solid({0.5, 0.5, 0.5, 1});
+  top->blendMode = blend.mode;
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 50, 50, blend.expected[0], blend.expected[1], blend.expected[2],
+                    kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BlendTest,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(BlendCase{"normal", "", {128, 128, 128}},
+                                         BlendCase{"add", "add", {255, 128, 128}},
+                                         BlendCase{"multiply", "multiply", {128, 0, 0}},
+                                         BlendCase{"screen", "screen", {255, 128, 128}})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) ? "opengl_" : "software_") +
+             std::get<1>(info.param).name;
+    });
+
+TEST_P(RenderTest, LetterboxScalesContentIntoTheWindow) {
+  rig.stage.contentWidth = 512;  // twice as wide as the window: half scale, bars above and below
+  rig.stage.contentHeight = 192;
+  rig.display.newRect(rig.layer(), 256, 96, 512, 192)->fill = Paint::solid({0, 1, 0, 1});
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 128, 96, 0, 255, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 128, 40, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 128, 150, 0, 0, 0, kTolerance);
+  Point p = rig.renderer.toContent(128, 96);
+  EXPECT_DOUBLE_EQ(p.x, 256);
+  EXPECT_DOUBLE_EQ(p.y, 96);  // (96 - 48) / 0.5
+}
+
+TEST_P(RenderTest, SavesPngOfTheFrame) {
+  rig.display.newRect(rig.layer(), 128, 96, 20, 20)->fill = Paint::solid({0, 0, 1, 1});
+  auto file = rig.folder.path() / "frame.png";
+  ASSERT_TRUE(rig.renderer.savePng(file.string()));
+  auto saved = loadPixels(file);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->width, 256);
+  EXPECT_PIXEL_NEAR(*saved, 128, 96, 0, 0, 255, kTolerance);
+  EXPECT_FALSE(rig.renderer.savePng((rig.folder.path() / "no/such/folder/frame.png").string()));
+}
+
+TEST_P(RenderTest, CaptureAfterAChangeShowsTheChange) {
+  auto rect = rig.display.newRect(rig.layer(), 128, 96, 40, 40);
+  rect->fill = Paint::solid({1, 0, 0, 1});
+  auto before = rig.renderer.captureScreen();
+  ASSERT_TRUE(before);
+  rect->fill = Paint::solid({0, 1, 0, 1});
+  rect->x = 60;
+  auto after = rig.renderer.capture();
+  ASSERT_TRUE(after);
+  EXPECT_PIXEL_NEAR(*after, 60, 96, 0, 255, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*after, 128, 96, 0, 0, 0, kTolerance);
+
+  // The captured image keeps what the screen showed then, and can be shown itself.
+  EXPECT_EQ(before->width(), 256);
+  EXPECT_EQ(before->height(), 192);
+  EXPECT_PIXEL_NEAR(*before->pixels, 128, 96, 255, 0, 0, kTolerance);
+  rect->removeSelf();
+  rig.layer()->insert(before);
+  auto shown = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*shown, 128, 96, 255, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*shown, 60, 96, 0, 0, 0, kTolerance);
+}
+
+TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
+  auto first = rig.display.newImageRect(rig.layer(), "images/absent.png", 80, 60);
+  first->x = 60, first->y = 60;
+  auto second = rig.display.newImageRect(rig.layer(), "images/absent.png", 40, 40);
+  second->x = 200, second->y = 150;
+  EXPECT_EQ(rig.log.count("** IMAGE NOT FOUND = images/absent.png"), 1);
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(rig.log.count("** IMAGE NOT FOUND = images/absent.png"), 1);
+  // Face inside, outline on the edge, nothing outside the asked size.
+  EXPECT_PIXEL_NEAR(*frame, 30, 40, 199, 204, 214, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 21, 60, 64, 64, 77, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 18, 60, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 60, 92, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 185, 137, 199, 204, 214, kTolerance);
+  // The label: dark ink near the middle of the larger box.
+  int ink = 0;
+  for (int y = 50; y < 70; ++y)
+    for (int x = 25; x < 95; ++x) ink += frame->at(x, y)[0] < 120 ? 1 : 0;
+  EXPECT_GT(ink, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::Bool(), backendName);
+
+}  // namespace
+}  // namespace platform
