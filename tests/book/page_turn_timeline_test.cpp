@@ -81,12 +81,14 @@ class PageTurnTimelineTest : public testing::Test {
               b.platform.scenes->find(b.platform.scenes->currentName())->view);
   }
 
-  // Follows the flags and the capture frame by frame.
+  // Follows the flags and the turn's capture frame by frame. Frame listeners run before the
+  // scene effect step, so the show(did) falls in the last frame that still saw scChange off.
   void watch() {
-    h.platform.runtime.addFrameListener([this](double now) {
-      if (showDid < 0 && journal->timeOf("dispose 8") >= 0 && h.gal().scChange) showDid = now;
+    const auto pageEightCapture = h.book->pageMachine.lastCapture();
+    h.platform.runtime.addFrameListener([this, pageEightCapture](double now) {
+      if (journal->timeOf("dispose 8") >= 0 && !h.gal().scChange) showDid = now;
       const auto& capture = h.book->pageMachine.lastCapture();
-      if (!capture) return;
+      if (!capture || capture == pageEightCapture) return;
       if (fadeStart < 0 && capture->alpha < 1) fadeStart = now;
       if (fadeEnd < 0 && capture->removed()) fadeEnd = now;
     });

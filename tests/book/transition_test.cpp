@@ -127,9 +127,11 @@ TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
   go(2);
   h.gal().tran("slowBlack", {.fadeTime = GetParam()});
   const double turnStart = h.now();
+  const auto captureBefore = h.book->pageMachine.lastCapture();
+  sceneEvents.clear();
   h.gal().changePage(std::nullopt);
   EXPECT_FALSE(h.gal().fadeTime.has_value());
-  EXPECT_EQ(h.book->pageMachine.lastCapture(), nullptr);
+  EXPECT_EQ(h.book->pageMachine.lastCapture(), captureBefore);
 
   h.advance(seconds * 500);
   EXPECT_NEAR(blackAlpha(), 0.5, 0.03);
