@@ -26,7 +26,7 @@ class PageMachineTest : public testing::Test {
   }
   void go(const PageArg& arg) {
     h.gal().changePage(arg);
-    h.advance(1000);
+    h.wait(1000);
   }
   std::string scene() const { return h.platform.scenes->currentName(); }
 };
@@ -100,12 +100,12 @@ TEST_F(PageMachineTest, TimerAndTweenCompletionsTurnToTheNextPage) {
   h.gal().stashTimer("next",
                      h.platform.runtime.timers.performWithDelay(
                          10, [this](platform::TimerEvent&) { h.gal().changePage(std::nullopt); }));
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
   h.gal().blackFade({.time = 0.1, .alpha = 0, .onComplete = [this](const platform::ObjectPtr&) {
                        h.gal().changePage(std::nullopt);
                      }});
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
 }
 
@@ -125,7 +125,7 @@ TEST_F(PageMachineTest, PartPlayRunsPartsThenTurnsThePage) {
   EXPECT_EQ(partDuringRun[1], PageId(1));
 
   h.gal().partPlay(std::nullopt);
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
   EXPECT_EQ(journal->whats().back(), "setup 3");
 }
@@ -216,7 +216,7 @@ TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
   start();
   go(3);
   go(4);
-  h.advance(5000);
+  h.wait(5000);
   EXPECT_EQ(journal->timeOf("late"), -1);
   EXPECT_EQ(journal->timeOf("vo done"), -1);
 }
@@ -226,10 +226,10 @@ TEST_F(PageMachineTest, NothingRunsAfterTheBookIsGone) {
   go(3);
   h.gal().changePage(std::nullopt);
   h.book.reset();
-  h.advance(70000);
+  h.wait(70000);
   h.tap(100, 100);
   h.platform.runtime.keys.dispatch({"back", platform::KeyPhase::Up});
-  h.advance(1000);
+  h.wait(1000);
   SUCCEED();
 }
 

@@ -98,14 +98,14 @@ class PageTurnTimelineTest : public testing::Test {
 TEST_F(PageTurnTimelineTest, FromTheTapToTheNarration) {
   h.start();
   h.gal().changePage(8);
-  h.advance(1000);
+  h.wait(1000);
   page8Scene = h.platform.scenes->currentName();
   watch();
 
   const Device& d = h.book->device;
   h.tap(d.screenCenterX, d.screenCenterY);
   h.tap(d.screenCenterX, d.screenCenterY);  // the locked button takes no second tap
-  h.advance(3000);
+  h.wait(3000);
 
   const std::vector<std::string> road{"tap",     "dispose 8", "create 9",
                                       "setup 9", "part 9 1",  "narration ended"};

@@ -11,10 +11,12 @@ using testing_pages::addWholeBook;
 using testing_pages::Journal;
 
 TEST(StartupTest, SilencesTheLogAfterTheScreenLine) {
-  harness::BookHarness h;
-  ASSERT_FALSE(h.log().empty());
-  EXPECT_EQ(h.log()[0], "Android screen is big");
-  EXPECT_TRUE(h.platform.log.silenced());
+  platform::Platform platform(harness::headlessOptions());
+  platform.log.setSilenced(false);
+  Book book(platform);
+  ASSERT_FALSE(platform.log.captured().empty());
+  EXPECT_EQ(platform.log.captured().back(), "Android screen is big");
+  EXPECT_TRUE(platform.log.silenced());
 }
 
 TEST(StartupTest, DefaultsObjectsAndFirstPage) {
@@ -59,11 +61,20 @@ TEST(StartupTest, StateLine) {
             "state page=cover last=cover part=- lang=eng text=1 vo=1 audio=1 paused=0 "
             "scene=scene_1 overlay=-");
   h.gal().changePage(3);
-  h.advance(1000);
+  h.wait(1000);
   h.gal().partPlay(std::nullopt);
   EXPECT_EQ(h.state(),
             "state page=3 last=cover part=1 lang=eng text=1 vo=1 audio=1 paused=0 "
             "scene=scene_2 overlay=-");
+}
+
+TEST(StartupTest, ScriptStateStep) {
+  harness::BookHarness h;
+  addWholeBook(*h.book, std::make_shared<Journal>());
+  h.start();
+  ASSERT_TRUE(h.runner.run("wait 500\nstate\n").ok);
+  ASSERT_EQ(h.stateLines.size(), 1u);
+  EXPECT_NE(h.stateLines[0].find("state page=cover last=cover part=-"), std::string::npos);
 }
 
 struct NarrationCase {
@@ -84,11 +95,11 @@ TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
   addWholeBook(*h.book, journal);
   h.start();
   h.gal().changePage(c.page);
-  h.advance(1000);
+  h.wait(1000);
   h.gal().lang = c.lang;
   for (int n = 0; n < c.part; ++n) h.gal().partPlay(std::nullopt);
   const double asked = h.now();
-  h.advance(1100);
+  h.wait(1100);
 
   std::vector<platform::MixerRecord> plays;
   for (const auto& record : h.platform.audio->record())

@@ -19,7 +19,7 @@ class SystemEventsTest : public testing::Test {
   }
   void go(const PageArg& arg) {
     h.gal().changePage(arg);
-    h.advance(1000);
+    h.wait(1000);
   }
   // The times of the screen-sleep switch calls with that value.
   std::vector<double> sleepCalls(const char* allowed) {
@@ -49,14 +49,14 @@ TEST_P(BackKeyTest, AlertsAndAnswers) {
   start();
   for (const auto& page : GetParam().read) go(page);
   for (const auto& step : GetParam().steps) {
-    h.backKey();
+    h.key("back");
     const platform::Alert* alert = h.system().openAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title, step.title);
     EXPECT_EQ(alert->message, "ARE YOU SURE?");
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"NO", "YES"}));
     EXPECT_FALSE(h.system().answerAlert(step.answer).has_value());
-    h.advance(1000);
+    h.wait(1000);
     EXPECT_EQ(h.gal().pageCur, step.pageAfter);
     EXPECT_EQ(h.system().exitRequested(), step.exitAfter);
   }
@@ -83,7 +83,7 @@ TEST_F(SystemEventsTest, BackKeyPressAndOtherKeysPassOn) {
 }
 
 TEST(AppleDeviceTest, NoBackKeyOrResumeHandler) {
-  auto options = harness::BookHarness::defaultOptions();
+  auto options = harness::headlessOptions();
   options.model = "iPad";
   harness::BookHarness h(options);
   auto journal = std::make_shared<Journal>();
@@ -91,7 +91,7 @@ TEST(AppleDeviceTest, NoBackKeyOrResumeHandler) {
   h.start();
   EXPECT_FALSE(h.platform.runtime.keys.dispatch({"back", platform::KeyPhase::Up}));
   h.system().resume();
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(journal->whats(), (std::vector<std::string>{"create cover", "setup cover"}));
 }
 
@@ -101,7 +101,7 @@ TEST_F(SystemEventsTest, ResumeStartsTheCurrentPageAgain) {
   h.gal().partPlay(std::nullopt);
   const auto before = sleepCalls("false").size();
   h.system().resume();
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_EQ(h.gal().pageLast, PageId(4));
   EXPECT_EQ(h.book->pageMachine.partCounter(), 0);
@@ -112,30 +112,31 @@ TEST_F(SystemEventsTest, ResumeStartsTheCurrentPageAgain) {
 TEST_F(SystemEventsTest, SleepAllowedAfterAMinuteWithoutTouch) {
   start();
   EXPECT_EQ(sleepCalls("false"), std::vector<double>{0});
-  h.advance(59800);
+  h.wait(59800);
   EXPECT_TRUE(sleepCalls("true").empty());
-  h.advance(300);
+  h.wait(300);
   ASSERT_EQ(sleepCalls("true").size(), 1u);
   EXPECT_NEAR(sleepCalls("true")[0], 60000, platform::Runtime::kFrameMs);
 }
 
 TEST_F(SystemEventsTest, TouchRestartsTheWait) {
   start();
-  h.advance(59000 - h.now());
+  h.wait(59000 - h.now());
   h.tap(10, 10);
   EXPECT_EQ(sleepCalls("false").size(), 2u);
-  h.advance(118900 - h.now());
+  h.wait(118900 - h.now());
   EXPECT_TRUE(sleepCalls("true").empty());
-  h.advance(300);
+  h.wait(300);
   ASSERT_EQ(sleepCalls("true").size(), 1u);
-  EXPECT_NEAR(sleepCalls("true")[0], 119000, platform::Runtime::kFrameMs);
+  // The tap reaches the book in the frame after it is made.
+  EXPECT_NEAR(sleepCalls("true")[0], 119000, 2 * platform::Runtime::kFrameMs);
 }
 
 TEST_F(SystemEventsTest, KeepAwakeSurvivesPageChanges) {
   start();
   go(2);
   go(3);
-  h.advance(60000 - h.now() + 100);
+  h.wait(60000 - h.now() + 100);
   EXPECT_EQ(sleepCalls("true").size(), 1u);
 }
 

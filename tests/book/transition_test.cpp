@@ -23,7 +23,7 @@ class TransitionTest : public testing::Test {
   }
   void go(const PageArg& arg) {
     h.gal().changePage(arg);
-    h.advance(1000);
+    h.wait(1000);
   }
   double blackAlpha() const { return h.book->gal.blackScreen->alpha; }
 };
@@ -74,7 +74,7 @@ TEST_P(TransitionTableTest, CaptureEventEffectAndDuration) {
   }
   EXPECT_EQ(h.book->pageMachine.lastEffect().name, c.effect);
   EXPECT_EQ(h.book->pageMachine.lastEffect().time, c.time);
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
   EXPECT_NE(h.platform.scenes->currentName(), outgoing);
 }
@@ -133,11 +133,11 @@ TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
   EXPECT_FALSE(h.gal().fadeTime.has_value());
   EXPECT_EQ(h.book->pageMachine.lastCapture(), captureBefore);
 
-  h.advance(seconds * 500);
+  h.wait(seconds * 500);
   EXPECT_NEAR(blackAlpha(), 0.5, 0.03);
   EXPECT_EQ(journal->timeOf("create 3"), -1);
 
-  h.advance(seconds * 500 + 50);
+  h.wait(seconds * 500 + 50);
   const double created = journal->timeOf("create 3");
   ASSERT_GE(created, 0);
   EXPECT_NEAR(created - turnStart, seconds * 1000, 2 * platform::Runtime::kFrameMs);
@@ -145,9 +145,9 @@ TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
   EXPECT_EQ(h.book->pageMachine.lastEffect().time, 1);
   EXPECT_TRUE(sceneEvents.empty());
 
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_NEAR(blackAlpha(), 0.5, 0.05);
-  h.advance(1100);
+  h.wait(1100);
   EXPECT_EQ(blackAlpha(), 0);
 }
 
@@ -162,10 +162,10 @@ TEST_F(TransitionTest, LeavingDuringTheFadeBackClearsTheBlackScreen) {
   go(2);
   h.gal().tran("slowBlack", {});
   h.gal().changePage(std::nullopt);
-  h.advance(1500);  // black, then page 3 shown and fading in
+  h.wait(1500);  // black, then page 3 shown and fading in
   ASSERT_GT(blackAlpha(), 0.3);
   h.gal().changePage(std::nullopt);
-  h.advance(1000);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_EQ(blackAlpha(), 0);
 }
@@ -177,7 +177,7 @@ TEST_F(TransitionTest, CaptureFadesOutWhenTheNewPageComesIn) {
   auto capture = h.book->pageMachine.lastCapture();
   ASSERT_TRUE(capture);
   EXPECT_EQ(capture->alpha, 1);
-  h.advance(2000);
+  h.wait(2000);
   EXPECT_TRUE(capture->removed());
 }
 

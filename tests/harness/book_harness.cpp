@@ -2,36 +2,17 @@
 
 namespace harness {
 
-platform::PlatformOptions BookHarness::defaultOptions() {
-  platform::PlatformOptions options;
-  options.headless = true;
-  options.render = false;
-  options.assets = BOOK_FIXTURES;
-  return options;
-}
-
-BookHarness::BookHarness(platform::PlatformOptions options) : platform(options) {
-  platform.log.startCapture();
-  book = std::make_unique<book::Book>(platform);
+BookHarness::BookHarness(const platform::PlatformOptions& options)
+    : HeadlessPlatform(options), book(std::make_unique<book::Book>(platform)) {
+  runner.addStep("state", [this](const platform::StepArgs&) -> platform::StepError {
+    stateLines.push_back(state());
+    return std::nullopt;
+  });
 }
 
 void BookHarness::start() {
   book->start();
-  advance(100);
-}
-
-void BookHarness::tap(double x, double y) {
-  platform.touches.touch(platform::TouchPhase::Began, x, y);
-  platform.touches.touch(platform::TouchPhase::Ended, x, y);
-}
-
-void BookHarness::backKey() {
-  platform.runtime.keys.dispatch({"back", platform::KeyPhase::Down});
-  platform.runtime.keys.dispatch({"back", platform::KeyPhase::Up});
-}
-
-platform::ScriptedSystem& BookHarness::system() {
-  return dynamic_cast<platform::ScriptedSystem&>(*platform.system);
+  wait(100);
 }
 
 }  // namespace harness
