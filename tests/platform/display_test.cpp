@@ -216,3 +216,38 @@ TEST(TweenOnObject, RemovingTheObjectFromItsOwnCompletionIsSafe) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+struct ImageSetCase {
+  const char* name;
+  const char* suffix;
+  const char* asked;
+  const char* found;  // "" when nothing is found
+};
+
+class ImageSets : public testing::TestWithParam<ImageSetCase> {};
+
+TEST_P(ImageSets, SuffixedFileIsTakenWhereItExists) {
+  const auto& c = GetParam();
+  Log log;
+  log.startCapture();
+  ContentRoot content{BOOK_FIXTURES};
+  Display display{log, content};
+  display.setImageSuffix(c.suffix);
+  auto file = display.findImage(c.asked);
+  EXPECT_EQ(file ? file->filename().string() : "", c.found);
+  EXPECT_EQ(log.count("** IMAGE NOT FOUND = "), *c.found ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageSets,
+    testing::Values(ImageSetCase{"baseSet", "", "images/sets/both.png", "both.png"},
+                    ImageSetCase{"doubleSet", "@2", "images/sets/both.png", "both@2.png"},
+                    ImageSetCase{"doubleSetFallsBack", "@2", "images/sets/base.png", "base.png"},
+                    ImageSetCase{"missing", "@2", "images/sets/none.png", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace platform

@@ -28,6 +28,7 @@ bool startsWith(const Bytes& bytes, std::size_t at, std::string_view text) {
 
 Bytes readRange(std::ifstream& in, std::uint64_t from, std::uint64_t count) {
   Bytes bytes(count);
+  in.clear();  // a short read before this one leaves the stream failed
   in.seekg(static_cast<std::streamoff>(from));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
   bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));

@@ -45,6 +45,12 @@ std::shared_ptr<Polyline> Display::newLine(const GroupPtr& parent, std::vector<P
 }
 
 std::optional<std::filesystem::path> Display::findImage(const std::string& path) {
+  if (!imageSuffix_.empty()) {
+    std::filesystem::path asked(path);
+    auto suffixed =
+        asked.parent_path() / (asked.stem().string() + imageSuffix_ + asked.extension().string());
+    if (auto file = content_.find(suffixed.string())) return file;
+  }
   auto file = content_.find(path);
   if (!file && reportedMissing_.insert(path).second) log_.print("** IMAGE NOT FOUND = " + path);
   return file;

@@ -46,14 +46,19 @@ class Display {
                                       double h);
   std::shared_ptr<Text> newText(const GroupPtr& parent, const TextOptions& options);
 
-  // The file for an image path, reporting it once when there is none.
+  // The file for an image path, reporting it once when there is none. With an image-set
+  // suffix chosen, the file with the suffix before its extension is taken where it exists.
   std::optional<std::filesystem::path> findImage(const std::string& path);
+  // The suffix of the image set chosen for this screen ("" for the base set).
+  void setImageSuffix(std::string suffix) { imageSuffix_ = std::move(suffix); }
+  const std::string& imageSuffix() const { return imageSuffix_; }
 
  private:
   Log& log_;
   const ContentRoot& content_;
   Fonts fonts_;
   std::set<std::string> reportedMissing_;
+  std::string imageSuffix_;
 };
 
 template <class T>
