@@ -1,6 +1,37 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("book: the engine is being built");
-  return 0;
+#include "book/book.hpp"
+#include "platform/platform.hpp"
+#include "platform/runner/command_line.hpp"
+#include "platform/runner/runner.hpp"
+#include "platform/runner/window_loop.hpp"
+
+namespace {
+
+int runHeadless(platform::Runner& runner, const platform::CommandLine& command) {
+  if (!command.script) return 0;
+  platform::RunResult result = runner.runFile(*command.script);
+  if (!result.ok) std::fprintf(stderr, "book: %s\n", result.message.c_str());
+  return result.ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::CommandLine command = platform::parseCommandLine({argv + 1, argv + argc});
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "book: %s\n%s", command.error.c_str(), platform::usage().c_str());
+    return 2;
+  }
+  platform::Platform platform(command.options);
+  platform::Runner runner(platform);
+  book::Book book(platform);
+  runner.addStep("state", [&book](const platform::StepArgs&) -> platform::StepError {
+    std::printf("%s\n", book.stateLine().c_str());
+    return std::nullopt;
+  });
+  book.start();
+  return command.options.headless ? runHeadless(runner, command) : platform::runWindowed(platform);
 }

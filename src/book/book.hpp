@@ -5,6 +5,7 @@
 #include "book/back_key.hpp"
 #include "book/keep_awake.hpp"
 #include "book/page_machine.hpp"
+#include "framework/anchorgroups.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/bm.hpp"
 #include "framework/device.hpp"
@@ -40,6 +41,7 @@ class Book {
   Animpresets animpresets;
   Bm bm;
   Plist plist;
+  Anchorgroups anchorgroups;
   Scenetran scenetran;
   Audiolist audiolist;
   PageRegistry pages;
