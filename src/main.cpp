@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "book/book.hpp"
 #include "platform/platform.hpp"
 #include "platform/runner/command_line.hpp"
 #include "platform/runner/runner.hpp"
@@ -26,5 +27,11 @@ int main(int argc, char** argv) {
   }
   platform::Platform platform(command.options);
   platform::Runner runner(platform);
+  book::Book book(platform);
+  runner.addStep("state", [&book](const platform::StepArgs&) -> platform::StepError {
+    std::printf("%s\n", book.stateLine().c_str());
+    return std::nullopt;
+  });
+  book.start();
   return command.options.headless ? runHeadless(runner, command) : platform::runWindowed(platform);
 }

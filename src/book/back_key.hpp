@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "book/keep_awake.hpp"
+#include "framework/audiolist.hpp"
+#include "framework/gal.hpp"
+#include "platform/platform.hpp"
+
+namespace book {
+
+// The Android back key and app resume. The first "YES" to the back key's alert goes back to
+// the last story page (from the home page it leaves the app); every later one only offers
+// the exit.
+class BackKey {
+ public:
+  BackKey(platform::Platform& platform, Gal& gal, Audiolist& audiolist, KeepAwake& keepAwake);
+  ~BackKey();
+  BackKey(const BackKey&) = delete;
+  BackKey& operator=(const BackKey&) = delete;
+
+  void install();
+  int counter() const { return counter_; }
+
+ private:
+  platform::Platform& platform_;
+  Gal& gal_;
+  Audiolist& audiolist_;
+  KeepAwake& keepAwake_;
+  int counter_ = 1;
+  int keyListener_ = 0;
+  // Alert answers come back on a later frame; they act only while this object lives.
+  std::shared_ptr<BackKey*> self_ = std::make_shared<BackKey*>(this);
+
+  bool onKey(const platform::KeyEvent& event);
+  void onAnswer(int button);
+  void onResume();
+};
+
+}  // namespace book

@@ -1,0 +1,69 @@
+#include "book/book.hpp"
+
+#include "platform/audio/audio.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/system/system.hpp"
+
+namespace book {
+
+Book::Book(platform::Platform& platform)
+    : platform(platform),
+      gal(platform.runtime),
+      device(computeDevice(platform.system->deviceInfo(), platform.log)),
+      debugConsole(platform.log),
+      animpresets(platform.runtime, gal, platform.log),
+      plist(platform, gal, device),
+      scenetran(animpresets),
+      audiolist(platform, gal, device),
+      pages(*this),
+      pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
+      keepAwake(platform),
+      backKey(platform, gal, audiolist, keepAwake) {
+  debugConsole.print();
+}
+
+Book::~Book() {
+  // Nothing the book started may call back into it once it is gone.
+  gal.cancelAll();
+}
+
+void Book::start() {
+  audiolist.create({.list = "global"});
+  platform.system->setStatusBarHidden(true);
+  keepAwake.restart();
+  keepAwake.makeTestIdle(device);
+
+  gal.firstRun = true;
+  gal.audioOn = true;
+  platform.audio->setMasterVolume(1);
+  gal.lang = "eng";
+  gal.scChange = false;
+  gal.isPaused = false;
+  gal.isTextOn = true;
+  gal.isVoOn = true;
+  gal.discover = true;
+  gal.cover = true;
+  gal.pageCur = std::string("cover");
+  gal.pageLast = std::string("cover");
+  gal.part.reset();
+  gal.pageNum = 21;
+
+  // The platform's seed: the clock's whole seconds in a windowed run, fixed when headless.
+  platform.runtime.random.seed(platform.options.seed);
+  if (device.isAndroid) backKey.install();
+  pageMachine.makeBlackScreen();
+  pageMachine.install();
+  pageMachine.start();
+}
+
+std::string Book::stateLine() const {
+  auto flag = [](bool value) { return value ? "1" : "0"; };
+  std::string overlay = platform.scenes->overlayName();
+  return "state page=" + pageIdText(gal.pageCur) + " last=" + pageIdText(gal.pageLast) +
+         " part=" + (gal.part ? pageIdText(*gal.part) : "-") + " lang=" + gal.lang +
+         " text=" + flag(gal.isTextOn) + " vo=" + flag(gal.isVoOn) + " audio=" + flag(gal.audioOn) +
+         " paused=" + flag(gal.isPaused) + " scene=" + platform.scenes->currentName() +
+         " overlay=" + (overlay.empty() ? "-" : overlay);
+}
+
+}  // namespace book

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "book/back_key.hpp"
+#include "book/keep_awake.hpp"
+#include "book/page_machine.hpp"
+#include "framework/anchorgroups.hpp"
+#include "framework/audiolist.hpp"
+#include "framework/bm.hpp"
+#include "framework/device.hpp"
+#include "framework/gal.hpp"
+#include "framework/plist.hpp"
+#include "framework/scenetran.hpp"
+#include "pages/page_module.hpp"
+#include "platform/platform.hpp"
+#include "presets/animpresets.hpp"
+#include "scripts/debug_console.hpp"
+
+namespace book {
+
+// One running book on a platform. Making it computes the device profile (which says what
+// kind of screen it found), silences the diagnostic output and loads the engine modules;
+// start() runs the rest of the start-up and shows the first page.
+class Book {
+ public:
+  explicit Book(platform::Platform& platform);
+  ~Book();
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+
+  void start();
+
+  // One line with the page position, the reader's switches and the scenes shown.
+  std::string stateLine() const;
+
+  platform::Platform& platform;
+  Gal gal;
+  Device device;
+  DebugConsole debugConsole;
+  Animpresets animpresets;
+  Bm bm;
+  Plist plist;
+  Anchorgroups anchorgroups;
+  Scenetran scenetran;
+  Audiolist audiolist;
+  PageRegistry pages;
+  PageMachine pageMachine;
+  KeepAwake keepAwake;
+  BackKey backKey;
+};
+
+}  // namespace book

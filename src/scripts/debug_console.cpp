@@ -1,0 +1,9 @@
+#include "scripts/debug_console.hpp"
+
+namespace book {
+
+void DebugConsole::print() {
+  log_.setSilenced(true);
+}
+
+}  // namespace book

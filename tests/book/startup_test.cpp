@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio.hpp"
+#include "test_pages.hpp"
+
+namespace book {
+namespace {
+
+using testing_pages::addPage;
+using testing_pages::addWholeBook;
+using testing_pages::Journal;
+
+TEST(StartupTest, SilencesTheLogAfterTheScreenLine) {
+  platform::Platform platform(harness::headlessOptions());
+  platform.log.setSilenced(false);
+  Book book(platform);
+  ASSERT_FALSE(platform.log.captured().empty());
+  EXPECT_EQ(platform.log.captured().back(), "Android screen is big");
+  EXPECT_TRUE(platform.log.silenced());
+}
+
+TEST(StartupTest, DefaultsObjectsAndFirstPage) {
+  harness::BookHarness h;
+  auto journal = std::make_shared<Journal>();
+  addWholeBook(*h.book, journal);
+  h.gal().lang = "reo";
+  h.start();
+
+  const Gal& gal = h.gal();
+  EXPECT_EQ(gal.pageCur, PageId(std::string("cover")));
+  EXPECT_EQ(gal.pageLast, PageId(std::string("cover")));
+  EXPECT_EQ(gal.pageNum, 21);
+  EXPECT_EQ(gal.lang, "eng");
+  EXPECT_TRUE(gal.isTextOn && gal.isVoOn && gal.audioOn && gal.cover && gal.firstRun &&
+              gal.discover);
+  EXPECT_FALSE(gal.isPaused);
+  EXPECT_TRUE(gal.scChange);
+  EXPECT_EQ(h.platform.audio->masterVolume(), 1);
+  EXPECT_EQ(h.system().calls("statusBar").size(), 1u);
+
+  // The rectangles above every scene: testIdle below blackScreen.
+  const auto& top = h.platform.stage.top;
+  auto testIdle = top->findByName("testIdle");
+  auto black = top->findByName("_gal.blackScreen");
+  ASSERT_TRUE(testIdle && black);
+  EXPECT_LT(top->indexOf(testIdle.get()), top->indexOf(black.get()));
+  EXPECT_FALSE(testIdle->isVisible);
+  EXPECT_TRUE(testIdle->isHitTestable);
+  EXPECT_EQ(black->alpha, 0);
+  EXPECT_EQ(black->width(), h.book->device.screenWidth);
+  EXPECT_EQ(gal.blackScreen, black);
+
+  EXPECT_EQ(journal->whats(), (std::vector<std::string>{"create cover", "setup cover"}));
+}
+
+TEST(StartupTest, StateLine) {
+  harness::BookHarness h;
+  addWholeBook(*h.book, std::make_shared<Journal>());
+  h.start();
+  EXPECT_EQ(h.state(),
+            "state page=cover last=cover part=- lang=eng text=1 vo=1 audio=1 paused=0 "
+            "scene=scene_1 overlay=-");
+  h.gal().changePage(3);
+  h.wait(1000);
+  h.gal().partPlay(std::nullopt);
+  EXPECT_EQ(h.state(),
+            "state page=3 last=cover part=1 lang=eng text=1 vo=1 audio=1 paused=0 "
+            "scene=scene_2 overlay=-");
+}
+
+TEST(StartupTest, ScriptStateStep) {
+  harness::BookHarness h;
+  addWholeBook(*h.book, std::make_shared<Journal>());
+  h.start();
+  ASSERT_TRUE(h.runner.run("wait 500\nstate\n").ok);
+  ASSERT_EQ(h.stateLines.size(), 1u);
+  EXPECT_NE(h.stateLines[0].find("state page=cover last=cover part=-"), std::string::npos);
+}
+
+struct NarrationCase {
+  const char* lang;
+  int page;
+  int part;
+  const char* name;
+};
+
+class NarrationTest : public testing::TestWithParam<NarrationCase> {};
+
+TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
+  const NarrationCase& c = GetParam();
+  harness::BookHarness h;
+  auto journal = std::make_shared<Journal>();
+  auto speak = [](Book& b) { b.gal.voPlay({}); };
+  addPage(*h.book, std::to_string(c.page), journal, {.partBodies = {speak, speak}});
+  addWholeBook(*h.book, journal);
+  h.start();
+  h.gal().changePage(c.page);
+  h.wait(1000);
+  h.gal().lang = c.lang;
+  for (int n = 0; n < c.part; ++n) h.gal().partPlay(std::nullopt);
+  const double asked = h.now();
+  h.wait(1100);
+
+  std::vector<platform::MixerRecord> plays;
+  for (const auto& record : h.platform.audio->record())
+    if (record.what == "play" && record.channel == 1) plays.push_back(record);
+  ASSERT_FALSE(plays.empty());
+  EXPECT_NE(plays.back().sound.find(std::string(c.lang) + "/" + c.name + "."), std::string::npos)
+      << plays.back().sound;
+  EXPECT_NEAR(plays.back().time - asked, 1000, platform::Runtime::kFrameMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NarrationTest,
+                         testing::Values(NarrationCase{"eng", 9, 1, "eng_9_1"},
+                                         NarrationCase{"reo", 12, 2, "reo_12_2"}),
+                         [](const testing::TestParamInfo<NarrationCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace book

@@ -1,0 +1,161 @@
+#include "framework/gal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace book {
+namespace {
+
+class GalTest : public testing::Test {
+ protected:
+  platform::Runtime runtime;
+  Gal gal{runtime};
+  std::vector<std::string> fired;
+
+  platform::TimerHandle timer(const std::string& label, double ms) {
+    return runtime.timers.performWithDelay(
+        ms, [this, label](platform::TimerEvent&) { fired.push_back(label); });
+  }
+  platform::TweenHandle tween(const std::string& label, double ms) {
+    auto object = std::make_shared<platform::Rect>(10, 10);
+    platform::TweenParams params;
+    params.to = {{platform::Prop::X, 100}};
+    params.time = ms;
+    params.onComplete = [this, label](const platform::ObjectPtr&) { fired.push_back(label); };
+    return runtime.tweens.to(object, params);
+  }
+};
+
+TEST_F(GalTest, TaskRecordsStartEmpty) {
+  ASSERT_EQ(gal.zekoTasks.size(), 4u);
+  const char* names[] = {"interact", "fguide", "game", "12ways"};
+  const int totals[] = {3, 7, 3, 12};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(gal.zekoTasks[i].name, names[i]);
+    EXPECT_EQ(gal.zekoTasks[i].total, totals[i]);
+    EXPECT_EQ(gal.zekoTasks[i].current, 0);
+    EXPECT_FALSE(gal.zekoTasks[i].done);
+  }
+  gal.zekoTasks[1].current = 2;
+  gal.taskFlags.insert("part21");
+  gal.cancelAll();
+  EXPECT_EQ(gal.zekoTasks[1].current, 2);
+  EXPECT_TRUE(gal.taskFlags.count("part21"));
+}
+
+TEST_F(GalTest, ReplacedTimerStillDiesWithThePage) {
+  auto first = timer("first", 100);
+  auto second = timer("second", 200);
+  gal.stashTimer("step", first);
+  gal.stashTimer("step", second);
+  EXPECT_EQ(gal.timerStash().size(), 1u);
+  EXPECT_EQ(gal.timer("step"), second);
+  gal.cancelAll();
+  runtime.advance(300);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_TRUE(gal.timerStash().empty());
+}
+
+TEST_F(GalTest, ReplacedTimerRunsWhileThePageLives) {
+  gal.stashTimer("step", timer("first", 100));
+  gal.stashTimer("step", timer("second", 200));
+  gal.cancelTimer("step");
+  runtime.advance(300);
+  EXPECT_EQ(fired, std::vector<std::string>{"first"});
+}
+
+TEST_F(GalTest, ReplacedTweenDiesWithThePage) {
+  gal.stashTransition("sun", tween("first", 100));
+  gal.stashTransition("sun", tween("second", 100));
+  gal.cancelAllTransitions();
+  runtime.advance(200);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_TRUE(gal.transitionStash().empty());
+}
+
+TEST_F(GalTest, CancelTransitionKeepsItsEntryCancelTimerRemovesIt) {
+  auto moving = tween("tween", 100);
+  gal.stashTransition("sun", moving);
+  gal.stashTimer("step", timer("timer", 100));
+  gal.cancelTransition("sun");
+  gal.cancelTimer("step");
+  gal.cancelTimer("nothing");
+  gal.cancelTransition("nothing");
+  runtime.advance(200);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_EQ(gal.transition("sun"), moving);
+  EXPECT_TRUE(moving->cancelled);
+  EXPECT_EQ(gal.timer("step"), nullptr);
+}
+
+TEST_F(GalTest, PauseMarksAndResumeMarks) {
+  auto stashed = timer("stashed", 100);
+  auto pausedByPage = timer("pausedByPage", 100);
+  auto unstashed = timer("unstashed", 100);
+  gal.stashTimer("a", stashed);
+  gal.stashTimer("b", pausedByPage);
+  runtime.timers.pause(pausedByPage);
+
+  gal.pauseAll();
+  EXPECT_EQ(stashed->status, "paused");
+  EXPECT_EQ(pausedByPage->status, "");
+  runtime.advance(200);
+  EXPECT_EQ(fired, std::vector<std::string>{"unstashed"});
+
+  gal.resumeAll();
+  EXPECT_EQ(stashed->status, "resumed");
+  EXPECT_TRUE(pausedByPage->paused);
+  runtime.advance(200);
+  EXPECT_EQ(fired, (std::vector<std::string>{"unstashed", "stashed"}));
+
+  // A later pause treats a resumed timer like any running one.
+  auto again = timer("again", 100);
+  gal.stashTimer("a", again);
+  again->status = "resumed";
+  gal.pauseAll();
+  EXPECT_EQ(again->status, "paused");
+}
+
+TEST_F(GalTest, TweensPauseWholeSystemAndResumeAll) {
+  auto stashed = tween("stashed", 100);
+  auto unstashed = tween("unstashed", 100);
+  auto pausedByPage = tween("pausedByPage", 100);
+  gal.stashTransition("s", stashed);
+  runtime.tweens.pause(pausedByPage);
+  gal.pauseAll();
+  auto slide = tween("slide", 50);  // started while the panel is open
+  runtime.advance(200);
+  EXPECT_EQ(fired, std::vector<std::string>{"slide"});
+  gal.resumeAll();
+  runtime.advance(200);
+  EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST_F(GalTest, CancelAllWhilePausedCancelsPausedHandles) {
+  gal.stashTimer("a", timer("timer", 100));
+  gal.stashTransition("t", tween("tween", 100));
+  gal.spriteSeq["bird"] = {};
+  gal.pauseAll();
+  gal.cancelAll();
+  gal.resumeAll();
+  runtime.advance(300);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_TRUE(gal.spriteSeq.empty());
+}
+
+TEST_F(GalTest, FinishedHandlesAreLeftAlone) {
+  auto done = timer("done", 10);
+  gal.stashTimer("a", done);
+  runtime.advance(50);
+  gal.pauseAll();
+  gal.resumeAll();
+  gal.cancelTimer("a");
+  EXPECT_EQ(done->status, "");
+  EXPECT_EQ(fired, std::vector<std::string>{"done"});
+}
+
+}  // namespace
+}  // namespace book

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "book/book.hpp"
+#include "harness/headless_platform.hpp"
+
+namespace harness {
+
+// A whole book booted headless on the virtual clock, with the runner's steps (and the
+// runner's "state" step) and the diagnostic log captured. Page modules are registered
+// between construction and start().
+class BookHarness : public HeadlessPlatform {
+ public:
+  explicit BookHarness(const platform::PlatformOptions& options = headlessOptions());
+
+  // Runs the rest of the start-up and the first frames, so the first page is shown.
+  void start();
+  double now() const { return platform.runtime.now(); }
+
+  book::Gal& gal() { return book->gal; }
+  std::string state() const { return book->stateLine(); }
+
+  std::unique_ptr<book::Book> book;
+  std::vector<std::string> stateLines;  // what the "state" step printed
+};
+
+}  // namespace harness
