@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "book/book.hpp"
+#include "framework/audiolist.hpp"
 #include "platform/platform.hpp"
 #include "platform/runner/command_line.hpp"
 #include "platform/runner/runner.hpp"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   book::Book book(platform);
   runner.addStep("state", [&book](const platform::StepArgs&) -> platform::StepError {
     std::printf("%s\n", book.stateLine().c_str());
+    return std::nullopt;
+  });
+  runner.addStep("sounds", [&book](const platform::StepArgs&) -> platform::StepError {
+    std::printf("%s\n", book::soundsLine(book.audiolist, *book.platform.audio).c_str());
     return std::nullopt;
   });
   book.start();

@@ -12,7 +12,9 @@ Book::Book(platform::Platform& platform)
       device(computeDevice(platform.system->deviceInfo(), platform.log)),
       debugConsole(platform.log),
       animpresets(platform.runtime, gal, platform.log),
+      scTable(platform.log, platform.runtime.random, platform.documents),
       plist(platform, gal, device),
+      tiles(platform.display, platform.log, device),
       scenetran(animpresets),
       audiolist(platform, gal, device),
       pages(*this),
@@ -49,7 +51,7 @@ void Book::start() {
   gal.pageNum = 21;
 
   // The platform's seed: the clock's whole seconds in a windowed run, fixed when headless.
-  platform.runtime.random.seed(platform.options.seed);
+  platform.runtime.random.seed(platform.seed);
   if (device.isAndroid) backKey.install();
   pageMachine.makeBlackScreen();
   pageMachine.install();

@@ -15,6 +15,8 @@
 #include "pages/page_module.hpp"
 #include "platform/platform.hpp"
 #include "presets/animpresets.hpp"
+#include "presets/sc_table.hpp"
+#include "presets/tiles.hpp"
 #include "scripts/debug_console.hpp"
 
 namespace book {
@@ -39,9 +41,11 @@ class Book {
   Device device;
   DebugConsole debugConsole;
   Animpresets animpresets;
+  ScTable scTable;
   Bm bm;
   Plist plist;
   Anchorgroups anchorgroups;
+  Tiles tiles;
   Scenetran scenetran;
   Audiolist audiolist;
   PageRegistry pages;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/audio.hpp"
 #include "platform/audio/sdl_audio.hpp"
@@ -40,6 +41,15 @@ DeviceInfo deviceInfo(const PlatformOptions& options) {
   return info;
 }
 
+// The user's data folder for the book ($XDG_DATA_HOME, else ~/.local/share), made on first save.
+std::filesystem::path userDataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    return std::filesystem::path(data) / "picturebook";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share/picturebook";
+  return std::filesystem::temp_directory_path() / "picturebook";
+}
+
 }  // namespace
 
 Platform::Platform(const PlatformOptions& platformOptions)
@@ -48,9 +58,12 @@ Platform::Platform(const PlatformOptions& platformOptions)
       runtime(options.headless ? ClockKind::Virtual : ClockKind::Real),
       display(log, content),
       stage(contentWidth(options), kContentHeight),
-      touches(stage.root) {
+      touches(stage.root),
+      seed(options.seed.value_or(runtime.wallClockSeconds())),
+      documents(options.documents.empty() ? userDataFolder() : options.documents) {
   if (options.captureLog) log.startCapture();
-  runtime.random.seed(options.seed);
+  runtime.random.seed(seed);
+  runtime.addFrameListener([this](double now) { display.sprites().update(now); });
 
   if (options.render) {
     RendererOptions rendering;

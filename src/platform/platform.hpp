@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/display/display.hpp"
@@ -28,8 +29,9 @@ struct PlatformOptions {
   std::string platformName = "linux";
   int density = 0;  // dots per inch; 0 when not reported
   std::filesystem::path assets = "assets";
-  std::uint64_t seed = 0;
-  bool captureLog = false;  // keep every diagnostic line from the start (tests)
+  std::optional<std::uint64_t> seed;  // none: the clock's whole seconds (0 on the virtual clock)
+  std::filesystem::path documents;    // the app's documents folder; empty: the user's data folder
+  bool captureLog = false;            // keep every diagnostic line from the start (tests)
 };
 
 // Everything the platform offers the program, made and owned in one place. The content
@@ -49,6 +51,8 @@ class Platform {
   Display display;
   Stage stage;
   TouchDispatcher touches;
+  std::uint64_t seed;               // the random seed in force
+  std::filesystem::path documents;  // where the program may keep files of its own
   std::unique_ptr<SceneManager> scenes;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<System> system;

@@ -215,6 +215,8 @@ std::optional<std::filesystem::path> ScTable::documentPath(const std::string& fi
 bool ScTable::save(const Table& table, const std::string& fileName) const {
   auto path = documentPath(fileName);
   if (!path) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(documents_, ec);
   std::ofstream out(*path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << table.dump();

@@ -38,7 +38,7 @@ std::string usage() {
          "  --platform NAME  the platform's name (default linux)\n"
          "  --dpi N          the screen's density in dots per inch (default 0: not reported)\n"
          "  --assets DIR     the content folder (default assets)\n"
-         "  --seed N         the random seed (default 0)\n"
+         "  --seed N         the random seed (default: the clock's seconds; 0 headless)\n"
          "  --script FILE    steps to run headless, one a line\n";
 }
 
@@ -68,7 +68,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
           o.assets = v;
           return true;
         }}},
-      {"--seed", {"a whole number", [&](const std::string& v) { return readNumber(v, o.seed); }}},
+      {"--seed",
+       {"a whole number",
+        [&](const std::string& v) {
+          std::uint64_t seed = 0;
+          if (!readNumber(v, seed)) return false;
+          o.seed = seed;
+          return true;
+        }}},
       {"--script",
        {"a file",
         [&](const std::string& v) {

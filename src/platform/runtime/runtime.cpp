@@ -26,6 +26,13 @@ double Runtime::realTime() const {
       .count();
 }
 
+std::uint64_t Runtime::wallClockSeconds() const {
+  if (clock_ == ClockKind::Virtual) return 0;
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(since).count());
+}
+
 void Runtime::frame() {
   ++frames_;
   now_ = clock_ == ClockKind::Virtual ? static_cast<double>(frames_) * kFrameMs : realTime();

@@ -52,6 +52,8 @@ class Runtime {
   void advance(double ms);
   // Real clock: milliseconds since start.
   double realTime() const;
+  // Whole seconds of the wall clock on the real clock; 0 on the virtual clock.
+  std::uint64_t wallClockSeconds() const;
 
  private:
   ClockKind clock_;
