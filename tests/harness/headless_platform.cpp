@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/graphics_drivers.hpp"
+
 namespace harness {
 
 platform::PlatformOptions headlessOptions(bool render) {
   platform::PlatformOptions options;
   options.headless = true;
   options.render = render;
+  if (render) keepGraphicsDriversLoaded();
   options.assets = BOOK_FIXTURES;
   options.captureLog = true;
   return options;

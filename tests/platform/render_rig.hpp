@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "harness/graphics_drivers.hpp"
 #include "platform/display/display.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/pixel_io.hpp"
@@ -39,7 +40,8 @@ class TempFolder {
 // A display tree drawn headless, content units equal to pixels.
 struct RenderRig {
   explicit RenderRig(bool openGl, int width = 256, int height = 192)
-      : content(folder.path()),
+      : drivers((harness::keepGraphicsDriversLoaded(), true)),
+        content(folder.path()),
         display(log, content),
         stage(width, height),
         renderer(log, display, stage,
@@ -48,6 +50,7 @@ struct RenderRig {
                                  .pixelHeight = height,
                                  .allowOpenGl = openGl}) {}
 
+  bool drivers;
   TempFolder folder;
   Log log = quietLog();
   ContentRoot content;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/graphics_drivers.hpp"
 #include "harness/headless_platform.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/runner/command_line.hpp"
@@ -275,6 +276,7 @@ class HeadlessEndToEnd : public testing::Test {
     CommandLine command = parseCommandLine(args);
     EXPECT_EQ(command.error, "");
     command.options.render = render;
+    if (render) harness::keepGraphicsDriversLoaded();
     command.options.assets = BOOK_FIXTURES;
     Platform platform(command.options);
     platform.log.setSilenced(true);
