@@ -132,34 +132,34 @@ platform::ObjectPtr Plist::buildTextImg(Build& build, const StageRecord& record)
   return image;
 }
 
-// Until sprites can play, the sprite stands as its sheet's first frame: it is paused anyway
-// until its page plays it.
+// The sprite stands paused on its first frame until its page plays it. A sheet the
+// platform refuses (frames outside its image, an unreadable file) stands in as a box of the
+// first frame's size, so the page still builds.
 platform::ObjectPtr Plist::buildSprite(Build& build, const StageRecord& record) {
   const SheetOptions& options = record.options;
-  auto sheet = std::make_shared<platform::ImageSheet>();
-  sheet->path = "sprites/" + record.imgFile.value_or("") + extension(build.suffix, record);
-  sheet->file = display_.findImage(sheet->path);
-  sheet->frames = options.frames;
-  sheet->sheetContentWidth = options.sheetContentWidth;
-  sheet->sheetContentHeight = options.sheetContentHeight;
+  std::string path = "sprites/" + record.imgFile.value_or("") + extension(build.suffix, record);
   platform::SpriteSequence sequence;
   if (record.start) sequence.start = *record.start;
   if (record.count) sequence.count = *record.count;
   if (record.time) sequence.time = *record.time;
   if (record.loopCount) sequence.loopCount = *record.loopCount;
   if (record.loopDirection) sequence.loopDirection = *record.loopDirection;
-  gal_.spriteStash[*record.name] = sheet;
   gal_.spriteSeq[*record.name] = sequence;
 
-  std::array<int, 4> frame{0, 0, options.sheetContentWidth, options.sheetContentHeight};
-  auto first = static_cast<std::size_t>(sequence.start - 1);
-  if (first < sheet->frames.size()) frame = sheet->frames[first];
-  auto image = std::make_shared<platform::Image>(sheet->path, frame[2], frame[3]);
-  image->file = sheet->file;
-  if (!sheet->frames.empty()) image->sourceRect = frame;
-  image->x = orZero(record.x);
-  image->y = orZero(record.y);
-  return image;
+  auto sheet = display_.newImageSheet(path, options.frames, options.sheetContentWidth,
+                                      options.sheetContentHeight);
+  platform::ObjectPtr sprite;
+  if (sheet) {
+    gal_.spriteStash[*record.name] = std::make_shared<platform::ImageSheet>(*sheet);
+    sprite = display_.newSprite(nullptr, *sheet, {sequence});
+  } else {
+    std::array<int, 4> frame =
+        options.frames.empty() ? std::array<int, 4>{} : options.frames.front();
+    sprite = std::make_shared<platform::Image>(path, frame[2], frame[3]);
+  }
+  sprite->x = orZero(record.x);
+  sprite->y = orZero(record.y);
+  return sprite;
 }
 
 platform::ObjectPtr Plist::buildSpine(Build& build, const StageRecord& record) {
@@ -187,7 +187,7 @@ platform::ObjectPtr Plist::makeObject(Build& build, const StageRecord& record,
   if (gen == "text") return buildText(build, record);
   if (gen == "textImg") return buildTextImg(build, record);
   if (gen == "sprite") return buildSprite(build, record);
-  if (gen == "snap") return platform::place(nullptr, std::make_shared<platform::Group>(), x, y);
+  if (gen == "snap") return platform::place(nullptr, display_.newSnapshot(nullptr, w, h), x, y);
   if (gen == "button") return buildButton(build, record);
   if (gen == "imageFill") {
     auto rect = display_.newRect(nullptr, x, y, w, h);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/plist_fixture.hpp"
+#include "platform/display/sprite.hpp"
 
 namespace book {
 namespace {
@@ -321,6 +322,9 @@ TEST_F(PlistTest, SpriteStandsPausedWithItsSheetAndSequenceInGal) {
   EXPECT_DOUBLE_EQ(sequence.time, 400);
   EXPECT_DOUBLE_EQ(registry.at("rain")->width(), 64);
   EXPECT_DOUBLE_EQ(registry.at("rain")->x, 10);
+  auto sprite = std::dynamic_pointer_cast<platform::Sprite>(registry.at("rain"));
+  ASSERT_TRUE(sprite);
+  EXPECT_FALSE(sprite->isPlaying());
   gal.cancelAll();
   EXPECT_TRUE(gal.spriteStash.empty());
 }
@@ -352,7 +356,7 @@ TEST_F(PlistTest, KindsBuildTheirObjects) {
   EXPECT_NEAR(ring.yMax, 120, 1e-3);
   EXPECT_EQ(registry.at("tex")->fill.kind, platform::Paint::Kind::Image);
   EXPECT_EQ(registry.at("tex")->fill.imagePath, "shared/texture1@2.png");
-  EXPECT_EQ(registry.at("shot")->kind(), platform::Kind::Group);
+  EXPECT_EQ(registry.at("shot")->kind(), platform::Kind::Snapshot);
   EXPECT_DOUBLE_EQ(registry.at("shot")->x, 7);
   EXPECT_NEAR(registry.at("help.html")->width(), 300, 1e-9);
   EXPECT_EQ(log.count("webView help.html"), 1);
