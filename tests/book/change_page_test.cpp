@@ -15,19 +15,8 @@ PageId word(const char* text) {
   return PageId(std::string(text));
 }
 
-class PageMachineTest : public testing::Test {
+class PageMachineTest : public testing_pages::WholeBookTest {
  protected:
-  harness::BookHarness h;
-  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
-
-  void start() {
-    addWholeBook(*h.book, journal);
-    h.start();
-  }
-  void go(const PageArg& arg) {
-    h.gal().changePage(arg);
-    h.wait(1000);
-  }
   std::string scene() const { return h.platform.scenes->currentName(); }
 };
 

@@ -8,19 +8,8 @@ namespace {
 using testing_pages::addWholeBook;
 using testing_pages::Journal;
 
-class SystemEventsTest : public testing::Test {
+class SystemEventsTest : public testing_pages::WholeBookTest {
  protected:
-  harness::BookHarness h;
-  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
-
-  void start() {
-    addWholeBook(*h.book, journal);
-    h.start();
-  }
-  void go(const PageArg& arg) {
-    h.gal().changePage(arg);
-    h.wait(1000);
-  }
   // The times of the screen-sleep switch calls with that value.
   std::vector<double> sleepCalls(const char* allowed) {
     std::vector<double> times;

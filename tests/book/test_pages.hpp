@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,5 +102,22 @@ inline void addWholeBook(Book& book, const std::shared_ptr<Journal>& journal) {
     addPage(book, word, journal, {.showBM = false});
   for (int page = 1; page <= 21; ++page) addPage(book, std::to_string(page), journal);
 }
+
+// A booted harness with every page of the book made of test pages.
+class WholeBookTest : public testing::Test {
+ protected:
+  harness::BookHarness h;
+  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+
+  void start() {
+    addWholeBook(*h.book, journal);
+    h.start();
+  }
+  // Changes the page and lets the turn finish.
+  void go(const PageArg& arg) {
+    h.gal().changePage(arg);
+    h.wait(1000);
+  }
+};
 
 }  // namespace book::testing_pages

@@ -8,10 +8,8 @@ namespace {
 using testing_pages::addWholeBook;
 using testing_pages::Journal;
 
-class TransitionTest : public testing::Test {
+class TransitionTest : public testing_pages::WholeBookTest {
  protected:
-  harness::BookHarness h;
-  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
   std::vector<std::string> sceneEvents;
 
   void SetUp() override {
@@ -20,10 +18,6 @@ class TransitionTest : public testing::Test {
           name, [this](const platform::Event& event) { sceneEvents.push_back(event.name); });
     }
     addWholeBook(*h.book, journal);
-  }
-  void go(const PageArg& arg) {
-    h.gal().changePage(arg);
-    h.wait(1000);
   }
   double blackAlpha() const { return h.book->gal.blackScreen->alpha; }
 };

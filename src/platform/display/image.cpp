@@ -15,21 +15,25 @@ Image::Image(Kind kind, std::string p, double w, double h)
   height_ = std::abs(h);
 }
 
+namespace {
+
 int cornerIndex(Prop prop) {
   int i = static_cast<int>(prop) - static_cast<int>(Prop::Corner1X);
   return i >= 0 && i < 8 ? i : -1;
 }
 
-bool anyCornerOffset(const std::array<double, 8>& corners) {
+}  // namespace
+
+bool anyCornerOffset(const CornerOffsets& corners) {
   return std::any_of(corners.begin(), corners.end(), [](double v) { return v != 0; });
 }
 
-double Image::cornerOffset(Prop prop) const {
+double cornerValue(const CornerOffsets& corners, Prop prop) {
   int i = cornerIndex(prop);
   return i < 0 ? 0 : corners[static_cast<std::size_t>(i)];
 }
 
-void Image::setCornerOffset(Prop prop, double value) {
+void setCornerValue(CornerOffsets& corners, Prop prop, double value) {
   int i = cornerIndex(prop);
   if (i >= 0) corners[static_cast<std::size_t>(i)] = value;
 }

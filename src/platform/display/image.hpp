@@ -11,9 +11,12 @@
 
 namespace platform {
 
-// Index into a corners array of a corner property, or -1.
-int cornerIndex(Prop prop);
-bool anyCornerOffset(const std::array<double, 8>& corners);
+// The x, y offsets of the four corners of a quad, in corner order.
+using CornerOffsets = std::array<double, 8>;
+bool anyCornerOffset(const CornerOffsets& corners);
+// The offset a corner property names; 0 for a property that is no corner.
+double cornerValue(const CornerOffsets& corners, Prop prop);
+void setCornerValue(CornerOffsets& corners, Prop prop, double value);
 
 // A sized image: a file drawn at a given size, or pixels in memory. A negative size given
 // at creation mirrors it along that axis. The four corners can be offset from their rest
@@ -31,10 +34,10 @@ class Image : public DisplayObject {
 
   bool standIn() const { return !file && !pixels; }
 
-  std::array<double, 8> corners{};  // x, y offsets of the four corners, in corner order
+  CornerOffsets corners{};
   bool hasCornerOffsets() const { return anyCornerOffset(corners); }
-  double cornerOffset(Prop prop) const override;
-  void setCornerOffset(Prop prop, double value) override;
+  double cornerOffset(Prop prop) const override { return cornerValue(corners, prop); }
+  void setCornerOffset(Prop prop, double value) override { setCornerValue(corners, prop, value); }
 
  protected:
   Image(Kind kind, std::string path, double w, double h);

@@ -19,10 +19,10 @@ class Snapshot : public Group {
   // Raised by invalidate(); a renderer redraws when it has drawn an older one.
   std::uint64_t contentVersion() const { return contentVersion_; }
 
-  std::array<double, 8> corners{};
+  CornerOffsets corners{};
   bool hasCornerOffsets() const { return anyCornerOffset(corners); }
-  double cornerOffset(Prop prop) const override;
-  void setCornerOffset(Prop prop, double value) override;
+  double cornerOffset(Prop prop) const override { return cornerValue(corners, prop); }
+  void setCornerOffset(Prop prop, double value) override { setCornerValue(corners, prop, value); }
 
   double width() const override { return width_; }
   double height() const override { return height_; }
