@@ -148,6 +148,11 @@ void PageMachine::blackFade(const BlackFadeOptions& options) {
 }
 
 void PageMachine::switchTo(const std::string& name) {
+  // The running switch still has both scenes; the turn must start from the page it shows.
+  if (platform_.scenes->switching()) {
+    switchPending_ = true;
+    return;
+  }
   const std::string outgoing = otherScene(name);
   sceneObject(name);
   const bool turnEffect = gal_.black || gal_.curl || gal_.book || gal_.dissolve;
@@ -280,6 +285,12 @@ void PageMachine::onShow(PageScene& scene, platform::ScenePhase phase) {
                   platform_.runtime.timers.performWithDelay(1, [this](platform::TimerEvent&) {
                     if (module_) module_->setup();
                   }));
+  if (switchPending_) {
+    switchPending_ = false;
+    // Posted work runs at the start of the next frame, before that frame's timers: the
+    // turn begins before the shown page's setup, and its teardown cancels that setup.
+    platform_.runtime.post([this] { switchTo(otherScene(platform_.scenes->currentName())); });
+  }
 }
 
 void PageMachine::teardown(PageScene& scene) {

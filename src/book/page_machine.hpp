@@ -68,6 +68,8 @@ class PageMachine {
   int pageChanges_ = 0;
   platform::ObjectPtr capture_;
   SwitchEffect effect_{"custom", 1};
+  // A page change asked for while a switch ran: it turns once that switch is over.
+  bool switchPending_ = false;
   std::map<std::string, std::unique_ptr<PageScene>> scenes_;
 
   void switchTo(const std::string& name);

@@ -3,6 +3,8 @@
 namespace book {
 
 void Scenetran::create(const ScenetranParams& params) {
+  if (fading_) fading_->removeSelf();
+  fading_ = nullptr;
   tether_ = params.tether;
   capture_ = params.obj;
   if (capture_) capture_->toFront();
@@ -11,9 +13,9 @@ void Scenetran::create(const ScenetranParams& params) {
 void Scenetran::amend(const platform::GroupPtr& view) {
   tether_ = view;
   if (!capture_) return;
-  auto capture = std::move(capture_);
+  fading_ = std::move(capture_);
   capture_ = nullptr;
-  animpresets_.create({.obj = capture,
+  animpresets_.create({.obj = fading_,
                        .tag = "page",
                        .time = 0.5,
                        .alpha = 0,

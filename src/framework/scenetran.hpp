@@ -24,6 +24,9 @@ class Scenetran {
   Animpresets& animpresets_;
   platform::GroupPtr tether_;
   platform::ObjectPtr capture_;
+  // The capture of the last turn while it fades; a page left before its fade ends
+  // cancels the fade, and the next turn takes the capture away.
+  platform::ObjectPtr fading_;
 };
 
 }  // namespace book

@@ -175,5 +175,21 @@ TEST_F(TransitionTest, CaptureFadesOutWhenTheNewPageComesIn) {
   EXPECT_TRUE(capture->removed());
 }
 
+TEST_F(TransitionTest, TurnAskedForDuringATurnFollowsItAndLeavesNoCapture) {
+  h.start();
+  go(2);
+  const std::string sceneOfPage2 = h.platform.scenes->currentName();
+  h.gal().changePage(std::nullopt);
+  h.wait(300);  // page 3 is shown, its capture still fading
+  h.gal().changePage(std::nullopt);
+  h.wait(2000);
+  EXPECT_EQ(h.gal().pageCur, PageId(4));
+  EXPECT_EQ(h.platform.scenes->currentName(), sceneOfPage2);  // two turns: back in that scene
+  EXPECT_EQ(h.platform.scenes->currentName(), sceneOfPage2);  // two turns: back in that scene
+  int captures = 0;
+  for (const auto& object : h.platform.stage.top->children()) captures += object->name == "capture";
+  EXPECT_EQ(captures, 0);
+}
+
 }  // namespace
 }  // namespace book
