@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "book/book.hpp"
-#include "framework/audiolist.hpp"
+#include "book/book_steps.hpp"
 #include "platform/platform.hpp"
 #include "platform/runner/command_line.hpp"
 #include "platform/runner/runner.hpp"
@@ -29,14 +29,8 @@ int main(int argc, char** argv) {
   platform::Platform platform(command.options);
   platform::Runner runner(platform);
   book::Book book(platform);
-  runner.addStep("state", [&book](const platform::StepArgs&) -> platform::StepError {
-    std::printf("%s\n", book.stateLine().c_str());
-    return std::nullopt;
-  });
-  runner.addStep("sounds", [&book](const platform::StepArgs&) -> platform::StepError {
-    std::printf("%s\n", book::soundsLine(book.audiolist, *book.platform.audio).c_str());
-    return std::nullopt;
-  });
+  book::addBookSteps(runner, book,
+                     [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   book.start();
   return command.options.headless ? runHeadless(runner, command) : platform::runWindowed(platform);
 }

@@ -72,9 +72,10 @@ TEST(StartupTest, ScriptStateStep) {
   harness::BookHarness h;
   addWholeBook(*h.book, std::make_shared<Journal>());
   h.start();
-  ASSERT_TRUE(h.runner.run("wait 500\nstate\n").ok);
-  ASSERT_EQ(h.stateLines.size(), 1u);
-  EXPECT_NE(h.stateLines[0].find("state page=cover last=cover part=-"), std::string::npos);
+  ASSERT_TRUE(h.runner.run("wait 500\nstate\nsounds\n").ok);
+  ASSERT_EQ(h.printed.size(), 2u);
+  EXPECT_NE(h.printed[0].find("state page=cover last=cover part=-"), std::string::npos);
+  EXPECT_EQ(h.printed[1], "sounds");
 }
 
 struct NarrationCase {

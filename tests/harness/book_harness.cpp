@@ -1,13 +1,12 @@
 #include "harness/book_harness.hpp"
 
+#include "book/book_steps.hpp"
+
 namespace harness {
 
 BookHarness::BookHarness(const platform::PlatformOptions& options)
     : HeadlessPlatform(options), book(std::make_unique<book::Book>(platform)) {
-  runner.addStep("state", [this](const platform::StepArgs&) -> platform::StepError {
-    stateLines.push_back(state());
-    return std::nullopt;
-  });
+  book::addBookSteps(runner, *book, [this](const std::string& line) { printed.push_back(line); });
 }
 
 void BookHarness::start() {

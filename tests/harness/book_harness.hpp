@@ -9,7 +9,7 @@
 namespace harness {
 
 // A whole book booted headless on the virtual clock, with the runner's steps (and the
-// runner's "state" step) and the diagnostic log captured. Page modules are registered
+// book's "state" and "sounds" steps) and the diagnostic log captured. Page modules are registered
 // between construction and start().
 class BookHarness : public HeadlessPlatform {
  public:
@@ -23,7 +23,7 @@ class BookHarness : public HeadlessPlatform {
   std::string state() const { return book->stateLine(); }
 
   std::unique_ptr<book::Book> book;
-  std::vector<std::string> stateLines;  // what the "state" step printed
+  std::vector<std::string> printed;  // the lines the "state" and "sounds" steps printed
 };
 
 }  // namespace harness
