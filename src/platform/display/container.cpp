@@ -2,11 +2,6 @@
 
 namespace platform {
 
-Container::Container(double w, double h) : Group(Kind::Container) {
-  width_ = w;
-  height_ = h;
-}
-
 bool Container::admitsHit(Point content) const {
   return localBounds().contains(contentToLocal(content));
 }

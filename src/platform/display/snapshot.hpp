@@ -4,16 +4,16 @@
 #include <cstdint>
 
 #include "platform/display/image.hpp"
-#include "platform/display/object.hpp"
+#include "platform/display/sized_group.hpp"
 
 namespace platform {
 
 // A group drawn into a texture of a fixed size and shown as one image. Its children are
 // placed around its anchor point (its centre by default). The texture is drawn once and kept
 // until invalidate() asks for it to be drawn again. Its corners can be offset like an image's.
-class Snapshot : public Group {
+class Snapshot : public SizedGroup {
  public:
-  Snapshot(double w, double h);
+  Snapshot(double w, double h) : SizedGroup(Kind::Snapshot, w, h) {}
 
   void invalidate() { ++contentVersion_; }
   // Raised by invalidate(); a renderer redraws when it has drawn an older one.
@@ -24,12 +24,6 @@ class Snapshot : public Group {
   double cornerOffset(Prop prop) const override { return cornerValue(corners, prop); }
   void setCornerOffset(Prop prop, double value) override { setCornerValue(corners, prop, value); }
 
-  double width() const override { return width_; }
-  double height() const override { return height_; }
-  void setWidth(double w) override { width_ = w; }
-  void setHeight(double h) override { height_ = h; }
-  Bounds localBounds() const override { return DisplayObject::localBounds(); }
-  Matrix localTransform() const override { return DisplayObject::localTransform(); }
   bool hitTest(Point content) const override { return DisplayObject::hitTest(content); }
 
  private:
