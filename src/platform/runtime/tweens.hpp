@@ -13,7 +13,7 @@ namespace platform {
 struct TweenParams {
   std::vector<std::pair<Prop, double>> to;  // target values
   double time = 500;                        // ms per iteration
-  double delay = 0;                         // ms before the first iteration
+  double delay = 0;  // ms before the first iteration; negative: it began that long ago
   Easing easing = easeLinear;
   int iterations = 1;  // 0 or less: endless; each iteration starts again from the start values
   std::function<void(const ObjectPtr&)> onComplete;
