@@ -154,6 +154,23 @@ TEST_P(BlendTest, GreyOverRed) {
                     kTolerance);
 }
 
+// A turned image takes the blend mode too, tinted grey and drawn in one piece.
+TEST_P(BlendTest, TurnedGreyImageOverRed) {
+  auto [openGl, blend] = GetParam();
+  RenderRig rig(openGl);
+  rig.writeImage("white.png", filled(8, 8, {255, 255, 255, 255}));
+  rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
+  auto top = rig.display.newImageRect(rig.layer(), "white.png", 20, 20);
+  top->x = 50, top->y = 50, top->rotation = 30;
+  top->fill = Paint::solid({0.5, 0.5, 0.5, 1});
+  top->blendMode = blend.mode;
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 50, 50, blend.expected[0], blend.expected[1], blend.expected[2],
+                    kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 50, 36, 255, 0, 0, kTolerance);  // beside the turned square
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, BlendTest,
     ::testing::Combine(::testing::Bool(),

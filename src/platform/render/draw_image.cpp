@@ -27,17 +27,6 @@ std::array<int, 4> sourceRect(const Image& image, const Texture& texture) {
   return image.sourceRect.value_or(std::array<int, 4>{0, 0, texture.width, texture.height});
 }
 
-std::array<float, 4> uvOf(const std::array<int, 4>& rect, const Texture& texture, bool flipX,
-                          bool flipY) {
-  float w = static_cast<float>(std::max(1, texture.width));
-  float h = static_cast<float>(std::max(1, texture.height));
-  std::array<float, 4> uv{rect[0] / w, rect[1] / h, (rect[0] + rect[2]) / w,
-                          (rect[1] + rect[3]) / h};
-  if (flipX) std::swap(uv[0], uv[2]);
-  if (flipY) std::swap(uv[1], uv[3]);
-  return uv;
-}
-
 std::string sourceStamp(const Image& image, const std::array<int, 4>& rect) {
   std::string from = image.pixels
                          ? std::to_string(reinterpret_cast<std::uintptr_t>(image.pixels.get())) +
@@ -71,11 +60,7 @@ void Painter::drawImage(const Image& image, const Matrix& m, double alpha) {
     }
   }
 
-  Bounds box = image.localBounds();
-  bool displacedCorners = image.hasCornerOffsets();
-  drawTexture(*texture, displacedCorners ? displaced(box, image.corners) : boxQuad(box),
-              uvOf(rect, *texture, image.flipX, image.flipY),
-              displacedCorners ? kDisplacedCells : 1, m,
+  drawTexture(*texture, image.localBounds(), {rect, image.flipX, image.flipY}, image.corners, m,
               toSdl(tintOf(image), alpha, blend.premultiplied), blend);
 }
 
@@ -104,7 +89,7 @@ void Painter::drawStandIn(const DisplayObject& object, const std::string& label,
   double w = text->width * fit, h = text->height * fit;
   Bounds at{box.centerX() - w / 2, box.centerY() - h / 2, box.centerX() + w / 2,
             box.centerY() + h / 2};
-  drawTexture(*text, boxQuad(at), {0, 0, 1, 1}, 1, m, ink, blend);
+  drawTexture(*text, at, {}, {}, m, ink, blend);
 }
 
 }  // namespace platform

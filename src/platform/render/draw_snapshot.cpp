@@ -66,10 +66,7 @@ void Painter::drawSnapshot(const Snapshot& snapshot, const Matrix& m, double alp
     }
   }
   Blend blend = blendFor(snapshot.blendMode, premultiplied, software_);
-  Bounds box = snapshot.localBounds();
-  bool displacedCorners = snapshot.hasCornerOffsets();
-  drawTexture(*texture, displacedCorners ? displaced(box, snapshot.corners) : boxQuad(box),
-              {0, 0, 1, 1}, displacedCorners ? kDisplacedCells : 1, m,
+  drawTexture(*texture, snapshot.localBounds(), {}, snapshot.corners, m,
               toSdl(tintOf(snapshot), alpha, blend.premultiplied), blend);
 }
 

@@ -18,7 +18,7 @@ void Painter::drawText(const Text& text, const Matrix& m, double alpha) {
     double x = text.align() == "center" ? room / 2 : text.align() == "right" ? room : 0;
     double y = static_cast<double>(i) * text.lineHeight();
     Bounds at{box.xMin + x, box.yMin + y, box.xMin + x + line->width, box.yMin + y + line->height};
-    drawTexture(*line, boxQuad(at), {0, 0, 1, 1}, 1, m, color, blend);
+    drawTexture(*line, at, {}, {}, m, color, blend);
   }
 }
 

@@ -157,18 +157,6 @@ Quad displaced(const Bounds& box, const std::array<double, 8>& offsets) {
 void addQuad(Mesh& mesh, const Quad& q, const std::array<float, 4>& uv, int cells, const Matrix& m,
              SDL_Color color) {
   int base = static_cast<int>(mesh.vertices.size());
-  if (cells <= 1) {
-    // Three triangles, not two: see addFan.
-    float uMid = (uv[0] + uv[2]) / 2;
-    addVertex(mesh, q[0], m, color, {uv[0], uv[1]});
-    addVertex(mesh, q[1], m, color, {uv[0], uv[3]});
-    addVertex(mesh, lerp(q[1], q[2], 0.5), m, color, {uMid, uv[3]});
-    addVertex(mesh, q[2], m, color, {uv[2], uv[3]});
-    addVertex(mesh, q[3], m, color, {uv[2], uv[1]});
-    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3,
-                                             base, base + 3, base + 4});
-    return;
-  }
   for (int row = 0; row <= cells; ++row) {
     double v = static_cast<double>(row) / cells;
     Point left = lerp(q[0], q[1], v), right = lerp(q[3], q[2], v);

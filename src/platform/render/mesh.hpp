@@ -57,9 +57,9 @@ Quad boxQuad(const Bounds& box);
 // The box with each corner moved by its offset (x, y pairs in corner order).
 Quad displaced(const Bounds& box, const std::array<double, 8>& offsets);
 
-// A textured quad; uv is u0, v0, u1, v1 for the top left and bottom right corners. With
-// cells above 1 it is cut into a cells x cells grid, each point placed between the four
-// corners, so a quad that is not a parallelogram shows no crease along its diagonal.
+// A textured quad, cut into a cells x cells grid; uv is u0, v0, u1, v1 for the top left and
+// bottom right corners. Each point of the grid is placed between the four corners, so with
+// more than one cell a quad that is not a parallelogram shows no crease along its diagonal.
 void addQuad(Mesh& mesh, const Quad& quad, const std::array<float, 4>& uv, int cells,
              const Matrix& toPixels, SDL_Color color);
 

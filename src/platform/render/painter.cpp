@@ -120,10 +120,4 @@ void Painter::submit(SDL_Texture* texture, const Blend& blend) {
   mesh_.clear();
 }
 
-void Painter::drawTexture(const Texture& texture, const Quad& quad, const std::array<float, 4>& uv,
-                          int cells, const Matrix& m, SDL_Color color, const Blend& blend) {
-  addQuad(mesh_, quad, uv, cells, m, color);
-  submit(texture.get(), blend);
-}
-
 }  // namespace platform

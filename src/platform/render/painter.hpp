@@ -13,6 +13,7 @@
 
 #include "platform/display/container.hpp"
 #include "platform/display/display.hpp"
+#include "platform/display/image.hpp"
 #include "platform/display/snapshot.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/blend.hpp"
@@ -22,6 +23,13 @@
 #include "platform/render/textures.hpp"
 
 namespace platform {
+
+// The part of a texture on show, in texture pixels (all of it when there is no rectangle),
+// and whether it is mirrored.
+struct TextureArea {
+  std::optional<std::array<int, 4>> rect;
+  bool flipX = false, flipY = false;
+};
 
 // Draws a display tree into the renderer's current target. Transforms compose from the
 // root down and alpha multiplies through groups; each kind has its own draw function.
@@ -73,8 +81,11 @@ class Painter {
   void drawText(const Text& text, const Matrix& toPixels, double alpha);
   void drawSnapshot(const Snapshot& snapshot, const Matrix& toPixels, double alpha);
 
-  void drawTexture(const Texture& texture, const Quad& quad, const std::array<float, 4>& uv,
-                   int cells, const Matrix& toPixels, SDL_Color color, const Blend& blend);
+  // The texture's area over a box, tinted by the colour. One SDL copy draws it where the
+  // corners rest and the transform only turns, scales and mirrors; triangles draw the rest.
+  void drawTexture(const Texture& texture, const Bounds& box, const TextureArea& area,
+                   const CornerOffsets& corners, const Matrix& toPixels, SDL_Color color,
+                   const Blend& blend);
   void submit(SDL_Texture* texture, const Blend& blend);
 
   const Texture* snapshotTexture(const Snapshot& snapshot);

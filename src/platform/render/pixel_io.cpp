@@ -36,14 +36,10 @@ Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultipl
   texture.width = pixels.width;
   texture.height = pixels.height;
   int pitch = pixels.width * 4;
-  if (premultiply) {
-    std::vector<std::uint8_t> buffer(pixels.rgba.size());
-    SDL_PremultiplyAlpha(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(),
-                         pitch, SDL_PIXELFORMAT_RGBA32, buffer.data(), pitch);
-    SDL_UpdateTexture(texture.get(), nullptr, buffer.data(), pitch);
-  } else {
+  if (premultiply)
+    SDL_UpdateTexture(texture.get(), nullptr, premultiplied(pixels).rgba.data(), pitch);
+  else
     SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pitch);
-  }
   return texture;
 }
 
@@ -62,6 +58,16 @@ PixelImage crop(const PixelImage& pixels, int x, int y, int width, int height) {
   for (int row = 0; row < height; ++row)
     std::memcpy(out.at(0, row), pixels.at(x, y + row), static_cast<std::size_t>(width) * 4);
   return out;
+}
+
+// SDL_PremultiplyAlpha of this SDL takes only ARGB8888 pixels, so it is done here.
+PixelImage premultiplied(PixelImage pixels) {
+  for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
+    unsigned a = pixels.rgba[i + 3];
+    for (std::size_t c = 0; c < 3; ++c)
+      pixels.rgba[i + c] = static_cast<std::uint8_t>((pixels.rgba[i + c] * a + 127) / 255);
+  }
+  return pixels;
 }
 
 PixelImage unpremultiplied(PixelImage pixels) {

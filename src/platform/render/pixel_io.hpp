@@ -19,7 +19,8 @@ Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultipl
 // The renderer's current target, read back.
 PixelImage readPixels(SDL_Renderer* renderer, int width, int height);
 PixelImage crop(const PixelImage& pixels, int x, int y, int width, int height);
-// Pixels whose colours were multiplied by alpha, with that undone.
+// The pixels with their colours multiplied by alpha, and back.
+PixelImage premultiplied(PixelImage pixels);
 PixelImage unpremultiplied(PixelImage pixels);
 bool writePng(const PixelImage& pixels, const std::string& file);
 
