@@ -29,8 +29,8 @@ std::string soundsLine(const Audiolist& audiolist, const platform::Audio& audio)
     if (!audio.isActive(channel)) continue;
     char volume[16];
     std::snprintf(volume, sizeof volume, "%.2f", audio.volume(channel));
-    line += " " + std::to_string(channel) + ":" +
-            soundName(audiolist, channel, audio.soundOn(channel)) + "@" + volume;
+    line.append(" ").append(std::to_string(channel)).append(":");
+    line.append(soundName(audiolist, channel, audio.soundOn(channel))).append("@").append(volume);
     if (audio.isPaused(channel)) line += " paused";
   }
   return line;
