@@ -56,7 +56,7 @@ void frames(benchmark::State& state, bool openGl) {
     Runtime runtime;
     runtime.setRenderStep([&] { renderer.render(); });
     for (int i = 0; i < kImages; ++i) {
-      auto image = display.newImageRect(stage.scenes, "disc.png", kImagePixels, kImagePixels);
+      auto image = display.newImage(stage.scenes, "disc.png", kImagePixels, kImagePixels);
       image->x = (i * 37) % 1024;
       image->y = (i * 53) % 768;
       image->rotation = i * 7;

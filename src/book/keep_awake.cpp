@@ -10,10 +10,10 @@ KeepAwake::~KeepAwake() {
 }
 
 void KeepAwake::restart() {
-  platform_.system->setIdleTimer(false);
+  platform_.system->setScreenSleep(false);
   platform::Timers::cancel(timer_);
-  timer_ = platform_.runtime.timers.performWithDelay(
-      kAwakeMs, [this](platform::TimerEvent&) { platform_.system->setIdleTimer(true); });
+  timer_ = platform_.runtime.timers.schedule(
+      kAwakeMs, [this](platform::TimerEvent&) { platform_.system->setScreenSleep(true); });
 }
 
 void KeepAwake::makeTestIdle(const Device& device) {

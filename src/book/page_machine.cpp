@@ -183,7 +183,7 @@ void PageMachine::switchTo(const std::string& name) {
 }
 
 void PageMachine::requestSwitch(const std::string& name) {
-  platform_.scenes->gotoScene(name, effect_.name, effect_.time);
+  platform_.scenes->goTo(name, effect_.name, effect_.time);
 }
 
 void PageMachine::setCustomEffect(const platform::CustomEffect& values) {
@@ -281,10 +281,9 @@ void PageMachine::onShow(PageScene& scene, platform::ScenePhase phase) {
   scenes_.erase(other);
   gal_.isPaused = false;
   gal_.scChange = true;
-  gal_.stashTimer("setup",
-                  platform_.runtime.timers.performWithDelay(1, [this](platform::TimerEvent&) {
-                    if (module_) module_->setup();
-                  }));
+  gal_.stashTimer("setup", platform_.runtime.timers.schedule(1, [this](platform::TimerEvent&) {
+    if (module_) module_->setup();
+  }));
   if (switchPending_) {
     switchPending_ = false;
     // Posted work runs at the start of the next frame, before that frame's timers: the

@@ -183,7 +183,7 @@ void Audiolist::runSequenceStep(const std::shared_ptr<Sequence>& sequence) {
   }
   std::string name = sequence->random ? sequence->names[runtime_.random.between(0, length - 1)]
                                       : sequence->names[sequence->step - 1];
-  auto timer = runtime_.timers.performWithDelay(
+  auto timer = runtime_.timers.schedule(
       sequence->delay, guarded([this, sequence, name](platform::TimerEvent&) {
         playStep({.name = name,
                   .channel = &sequence->channel,

@@ -74,7 +74,7 @@ void Audiolist::vo(const NarrationRequest& request) {
     if (gal_.scChange) completion->run();
     return;
   }
-  auto timer = runtime_.timers.performWithDelay(
+  auto timer = runtime_.timers.schedule(
       delay, guarded([this, name = request.name, completion](platform::TimerEvent&) {
         audio_.stop(kNarrationChannel);
         if (gal_.scChange && gal_.isVoOn) return startNarration(name, completion);
@@ -125,10 +125,10 @@ void Audiolist::voStop() {
   if (!audio_.isActive(kNarrationChannel)) return;
   volReturn();
   audio_.fade(kNarrationChannel, 0, kVoStopMs);
-  auto timer = runtime_.timers.performWithDelay(kVoStopMs, guarded([this](platform::TimerEvent&) {
-                                                  audio_.pause(kNarrationChannel);
-                                                  audio_.stop(kNarrationChannel);
-                                                }));
+  auto timer = runtime_.timers.schedule(kVoStopMs, guarded([this](platform::TimerEvent&) {
+                                          audio_.pause(kNarrationChannel);
+                                          audio_.stop(kNarrationChannel);
+                                        }));
   gal_.stashTimer("voStop", timer);
 }
 

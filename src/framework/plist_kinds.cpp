@@ -83,7 +83,7 @@ void Plist::applyProperties(const StageRecord& record, platform::DisplayObject& 
 platform::ObjectPtr Plist::buildImage(Build& build, const StageRecord& record) {
   std::string path = record.dir.value_or("images/") + record.imgFile.value_or("") +
                      extension(build.suffix, record);
-  auto image = display_.newImageRect(nullptr, path, orZero(record.w), orZero(record.h));
+  auto image = display_.newImage(nullptr, path, orZero(record.w), orZero(record.h));
   image->x = orZero(record.x);
   image->y = orZero(record.y);
   return image;
@@ -125,8 +125,8 @@ platform::ObjectPtr Plist::buildTextImg(Build& build, const StageRecord& record)
   std::string key = *record.name + "_" + gal_.lang;
   auto size = textimg_.find(key);
   if (!size) throw fault(build, record, "no text-image size for " + key);
-  auto image = display_.newImageRect(
-      nullptr, "images/lang/" + key + extension(build.suffix, record), size->w, size->h);
+  auto image = display_.newImage(nullptr, "images/lang/" + key + extension(build.suffix, record),
+                                 size->w, size->h);
   image->x = orZero(record.x);
   image->y = orZero(record.y);
   return image;
@@ -177,7 +177,7 @@ platform::ObjectPtr Plist::makeObject(Build& build, const StageRecord& record,
   if (gen == "imageRect") return buildImage(build, record);
   if (gen == "rect") return display_.newRect(nullptr, x, y, w, h);
   if (gen == "roundRect") {
-    auto rect = display_.newRoundedRect(nullptr, x, y, w, h, record.cornerRadius.value_or(12));
+    auto rect = display_.newRoundRect(nullptr, x, y, w, h, record.cornerRadius.value_or(12));
     if (!record.strokeClr.empty()) {
       rect->strokeWidth = 6;
       rect->stroke = platform::Paint::solid(color(record.strokeClr));

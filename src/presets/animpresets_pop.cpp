@@ -57,9 +57,9 @@ void Animpresets::pop(const Start& start) {
     *legs = {{"pop13", e, 0.25, out}, {"pop14", rest, 0.8, inOut}};
   }
   auto shared = std::make_shared<Start>(start);
-  auto timer = runtime_.timers.performWithDelay(
-      start.delay,
-      [this, shared, legs](platform::TimerEvent&) { runLegs(shared, legs, 0, runtime_.now()); });
+  auto timer = runtime_.timers.schedule(start.delay, [this, shared, legs](platform::TimerEvent&) {
+    runLegs(shared, legs, 0, runtime_.now());
+  });
   if (start.tag) gal_.stashTimer(*start.tag, timer);
 }
 

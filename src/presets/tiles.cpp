@@ -32,7 +32,7 @@ void Tiles::wPaper(const WPaperParams& p) {
     auto column = display_.newGroup();
     double h = i % 2 == 0 ? -p.h : p.h;
     for (int j = 1; j <= rows; ++j) {
-      auto tile = display_.newImageRect(column, p.obj, p.w, h);
+      auto tile = display_.newImage(column, p.obj, p.w, h);
       tile->name = "paper_" + std::to_string(i) + "_" + std::to_string(j);
       tile->x = p.w / 2 + (i - 1) * (p.w + p.xGap);
       tile->y = p.h / 2 + (j - 1) * p.h;

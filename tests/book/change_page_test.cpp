@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageMachineTest, TimerAndTweenCompletionsTurnToTheNextPage) {
   start();
   go(2);
-  h.gal().stashTimer("next",
-                     h.platform.runtime.timers.performWithDelay(
-                         10, [this](platform::TimerEvent&) { h.gal().changePage(std::nullopt); }));
+  h.gal().stashTimer("next", h.platform.runtime.timers.schedule(10, [this](platform::TimerEvent&) {
+    h.gal().changePage(std::nullopt);
+  }));
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
   h.gal().blackFade({.time = 0.1, .alpha = 0, .onComplete = [this](const platform::ObjectPtr&) {
@@ -198,7 +198,7 @@ TEST_F(PageMachineTest, PageWhoseCreateThrowsStaysEmptyButLeavable) {
 TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
   addPage(*h.book, "3", journal, {.onSetup = [this](Book& b) {
     b.gal.stashTimer("late",
-                     b.platform.runtime.timers.performWithDelay(
+                     b.platform.runtime.timers.schedule(
                          3000, [this](platform::TimerEvent&) { journal->note(0, "late"); }));
     b.gal.voPlay({.complete = [this] { journal->note(0, "vo done"); }});
   }});

@@ -51,9 +51,9 @@ class PageTurnTimelineTest : public testing::Test {
       if (event.phase != platform::TouchPhase::Began) return false;
       note("tap");
       if (auto self = weak.lock()) self->isHitTestable = false;  // locks itself
-      b.gal.stashTimer("next",
-                       b.platform.runtime.timers.performWithDelay(
-                           600, [&b](platform::TimerEvent&) { b.gal.changePage(std::nullopt); }));
+      b.gal.stashTimer("next", b.platform.runtime.timers.schedule(600, [&b](platform::TimerEvent&) {
+        b.gal.changePage(std::nullopt);
+      }));
       return true;
     });
   }

@@ -13,7 +13,7 @@ class SystemEventsTest : public testing_pages::WholeBookTest {
   // The times of the screen-sleep switch calls with that value.
   std::vector<double> sleepCalls(const char* allowed) {
     std::vector<double> times;
-    for (const auto& call : h.system().calls("idleTimer"))
+    for (const auto& call : h.system().calls("screenSleep"))
       if (call.args == std::vector<std::string>{allowed}) times.push_back(call.time);
     return times;
   }

@@ -16,7 +16,7 @@ class GalTest : public testing::Test {
   std::vector<std::string> fired;
 
   platform::TimerHandle timer(const std::string& label, double ms) {
-    return runtime.timers.performWithDelay(
+    return runtime.timers.schedule(
         ms, [this, label](platform::TimerEvent&) { fired.push_back(label); });
   }
   platform::TweenHandle tween(const std::string& label, double ms) {

@@ -211,7 +211,7 @@ TEST_P(KindsDrawn, ContainerClipsDrawing) {
 }
 
 TEST_P(KindsDrawn, CornerOffsetsMoveTheDrawnCorners) {
-  auto image = rig.display.newImageRect(rig.layer(), "", 40, 40);
+  auto image = rig.display.newImage(rig.layer(), "", 40, 40);
   image->pixels = std::make_shared<PixelImage>(filled(4, 4, {255, 255, 255, 255}));
   image->x = 100, image->y = 100;  // spans 80..120
   auto before = rig.renderer.capture();
@@ -249,7 +249,7 @@ TEST_P(KindsDrawn, ImageFillAndFilterEffect) {
   rig.writeImage("blue.png", filled(2, 2, {0, 0, 255, 255}));
   auto rect = rig.display.newRect(rig.layer(), 60, 60, 40, 40);
   rect->fill = Paint::image("blue.png");
-  auto image = rig.display.newImageRect(rig.layer(), "blue.png", 40, 40);
+  auto image = rig.display.newImage(rig.layer(), "blue.png", 40, 40);
   image->x = 160, image->y = 60;
   rig.renderer.filters().add("filter.swap",
                              {{{"keepBlue", 0}}, [](const PixelImage& in, const FilterParams& p) {

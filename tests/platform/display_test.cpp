@@ -179,8 +179,8 @@ TEST_F(DisplayTest, ListenerMayRemoveItsObjectAndFocusDoesNotKeepItAlive) {
 }
 
 TEST_F(DisplayTest, MissingImageIsReportedOnceAndStandsInAtItsSize) {
-  auto first = display.newImageRect(root, "images/nothing/here.png", 120, -80);
-  auto second = display.newImageRect(root, "images/nothing/here.png", 10, 10);
+  auto first = display.newImage(root, "images/nothing/here.png", 120, -80);
+  auto second = display.newImage(root, "images/nothing/here.png", 10, 10);
   EXPECT_TRUE(first->standIn());
   EXPECT_TRUE(first->flipY);
   EXPECT_DOUBLE_EQ(first->width(), 120);

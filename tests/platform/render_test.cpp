@@ -52,9 +52,9 @@ TEST_P(RenderTest, DrawsShapesGradientsMirroredImagesGroupAlphaAndText) {
   for (int y = 0; y < 4; ++y)
     for (int x = 4; x < 8; ++x) halves.at(x, y)[0] = 0, halves.at(x, y)[2] = 255;
   rig.writeImage("halves.png", halves);
-  auto plain = d.newImageRect(layer, "halves.png", 40, 20);
+  auto plain = d.newImage(layer, "halves.png", 40, 20);
   plain->x = 40, plain->y = 100;
-  auto mirrored = d.newImageRect(layer, "halves.png", -40, 20);
+  auto mirrored = d.newImage(layer, "halves.png", -40, 20);
   mirrored->x = 40, mirrored->y = 130;
 
   auto outer = d.newGroup(layer);
@@ -104,7 +104,7 @@ TEST_P(RenderTest, DrawsShapesGradientsMirroredImagesGroupAlphaAndText) {
 TEST_P(RenderTest, RoundedCornersCirclesStrokesLinesAndRotation) {
   auto& d = rig.display;
   auto layer = rig.layer();
-  d.newRoundedRect(layer, 40, 40, 60, 60, 20);
+  d.newRoundRect(layer, 40, 40, 60, 60, 20);
   d.newCircle(layer, 120, 40, 25);
   auto outline = d.newRect(layer, 200, 40, 60, 60);
   outline->fill = Paint{};
@@ -113,7 +113,7 @@ TEST_P(RenderTest, RoundedCornersCirclesStrokesLinesAndRotation) {
   d.newLine(layer, {{10, 120}, {100, 120}})->strokeWidth = 6;
   d.newRect(layer, 160, 140, 40, 40)->rotation = 45;
   rig.writeImage("white.png", filled(4, 4, {255, 255, 255, 255}));
-  auto turned = d.newImageRect(layer, "white.png", 20, 20);
+  auto turned = d.newImage(layer, "white.png", 20, 20);
   turned->x = 230, turned->y = 150, turned->rotation = 45, turned->xScale = turned->yScale = 2;
 
   auto frame = rig.renderer.capture();
@@ -160,7 +160,7 @@ TEST_P(BlendTest, TurnedGreyImageOverRed) {
   RenderRig rig(openGl);
   rig.writeImage("white.png", filled(8, 8, {255, 255, 255, 255}));
   rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
-  auto top = rig.display.newImageRect(rig.layer(), "white.png", 20, 20);
+  auto top = rig.display.newImage(rig.layer(), "white.png", 20, 20);
   top->x = 50, top->y = 50, top->rotation = 30;
   top->fill = Paint::solid({0.5, 0.5, 0.5, 1});
   top->blendMode = blend.mode;
@@ -232,9 +232,9 @@ TEST_P(RenderTest, CaptureAfterAChangeShowsTheChange) {
 }
 
 TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
-  auto first = rig.display.newImageRect(rig.layer(), "images/absent.png", 80, 60);
+  auto first = rig.display.newImage(rig.layer(), "images/absent.png", 80, 60);
   first->x = 60, first->y = 60;
-  auto second = rig.display.newImageRect(rig.layer(), "images/absent.png", 40, 40);
+  auto second = rig.display.newImage(rig.layer(), "images/absent.png", 40, 40);
   second->x = 200, second->y = 150;
   EXPECT_EQ(rig.log.count("** IMAGE NOT FOUND = images/absent.png"), 1);
   auto frame = rig.renderer.capture();

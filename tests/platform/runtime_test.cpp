@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Timers, OneMillisecondRepeatingTimerFiresOncePerFrame) {
   Runtime runtime;
   int fired = 0;
-  runtime.timers.performWithDelay(
+  runtime.timers.schedule(
       1, [&](TimerEvent&) { ++fired; }, 0);
   for (int frame = 1; frame <= 5; ++frame) {
     runtime.frame();
@@ -55,7 +55,7 @@ TEST(Timers, OneMillisecondRepeatingTimerFiresOncePerFrame) {
 TEST(Timers, PausedTimerKeepsItsRemainingTime) {
   Runtime runtime;
   double firedAt = -1;
-  auto timer = runtime.timers.performWithDelay(1000, [&](TimerEvent&) { firedAt = runtime.now(); });
+  auto timer = runtime.timers.schedule(1000, [&](TimerEvent&) { firedAt = runtime.now(); });
   runtime.advance(300);
   runtime.timers.pause(timer);
   runtime.advance(2000);
@@ -70,7 +70,7 @@ TEST(Timers, PausedTimerKeepsItsRemainingTime) {
 TEST(Timers, CancelledTimerNeverCallsBack) {
   Runtime runtime;
   bool fired = false;
-  auto timer = runtime.timers.performWithDelay(100, [&](TimerEvent&) { fired = true; });
+  auto timer = runtime.timers.schedule(100, [&](TimerEvent&) { fired = true; });
   Timers::cancel(timer);
   runtime.advance(500);
   EXPECT_FALSE(fired);
@@ -81,7 +81,7 @@ TEST(Timers, CallbackMayCancelItselfAndOthers) {
   Runtime runtime;
   TimerHandle self, other;
   int calls = 0;
-  self = runtime.timers.performWithDelay(
+  self = runtime.timers.schedule(
       10,
       [&](TimerEvent&) {
         ++calls;
@@ -89,7 +89,7 @@ TEST(Timers, CallbackMayCancelItselfAndOthers) {
         Timers::cancel(other);
       },
       0);
-  other = runtime.timers.performWithDelay(10, [&](TimerEvent&) { ++calls; });
+  other = runtime.timers.schedule(10, [&](TimerEvent&) { ++calls; });
   runtime.advance(200);
   EXPECT_EQ(calls, 1);
 }

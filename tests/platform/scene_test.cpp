@@ -67,7 +67,7 @@ class SceneTest : public testing::Test {
   // Shows a first scene and starts the trace afresh.
   void startOn(const std::string& name) {
     addScene(name);
-    scenes.gotoScene(name, "", 0);
+    scenes.goTo(name, "", 0);
     settle();
     restartTrace();
   }
@@ -107,7 +107,7 @@ class SwitchOrderTest : public SceneTest, public testing::WithParamInterface<Ord
 TEST_P(SwitchOrderTest, EventsComeInTheirOrderAtTheirFrames) {
   startOn("A");
   auto b = addScene("B");
-  scenes.gotoScene("B", GetParam().effect, GetParam().time);
+  scenes.goTo("B", GetParam().effect, GetParam().time);
   settle();
   EXPECT_EQ(trace, GetParam().expected);
   EXPECT_EQ(scenes.currentName(), "B");
@@ -149,8 +149,7 @@ class SwitchInsideAFrameTest : public SceneTest, public testing::WithParamInterf
 TEST_P(SwitchInsideAFrameTest, EndsWithinTwoFramesOfTheRequest) {
   startOn("A");
   addScene("B");
-  runtime.timers.performWithDelay(
-      1, [&](TimerEvent&) { scenes.gotoScene("B", "custom", GetParam()); });
+  runtime.timers.schedule(1, [&](TimerEvent&) { scenes.goTo("B", "custom", GetParam()); });
   frames(3);
   EXPECT_EQ(trace, (Trace{"A hide will@1", "B create@1", "B show will@2", "A hide did@3",
                           "B show did@3"}));
@@ -176,7 +175,7 @@ TEST_P(EffectValuesTest, ViewsFollowTheEffect) {
   startOn("A");
   auto out = scenes.find("A");
   auto in = addScene("B");
-  scenes.gotoScene("B", row.effect, 300);
+  scenes.goTo("B", row.effect, 300);
   frames(row.frame);
   EXPECT_NEAR(out->view->x, row.outX, 1e-6);
   EXPECT_NEAR(out->view->alpha, row.outAlpha, 1e-6);
@@ -213,8 +212,8 @@ TEST_F(SceneTest, CustomEffectValuesAreTakenWhenTheSwitchIsAskedFor) {
   startOn("A");
   auto b = addScene("B");
   auto c = addScene("C");
-  scenes.gotoScene("B", "custom", 300);
-  scenes.gotoScene("C", "custom", 300);
+  scenes.goTo("B", "custom", 300);
+  scenes.goTo("C", "custom", 300);
   scenes.effect("custom")->inFrom = 0.5;
   frames(9);
   EXPECT_NEAR(b->view->x, 1, 1e-6);
@@ -227,19 +226,19 @@ TEST_F(SceneTest, CreateRunsOnlyTheFirstTimeAfterAdding) {
   startOn("A");
   addScene("B");
   for (const char* name : {"B", "A", "B"}) {
-    scenes.gotoScene(name, "", 0);
+    scenes.goTo(name, "", 0);
     settle();
   }
   auto creates = std::count_if(trace.begin(), trace.end(), [](const std::string& line) {
     return line.starts_with("B create");
   });
   EXPECT_EQ(creates, 1);
-  scenes.gotoScene("A", "", 0);
+  scenes.goTo("A", "", 0);
   settle();
   scenes.remove("B");
   addScene("B");
   restartTrace();
-  scenes.gotoScene("B", "", 0);
+  scenes.goTo("B", "", 0);
   settle();
   EXPECT_EQ(trace[1], "B create@0");
 }
@@ -248,8 +247,8 @@ TEST_F(SceneTest, SwitchAskedForDuringASwitchWaitsForItsEnd) {
   startOn("A");
   addScene("B");
   addScene("C");
-  scenes.gotoScene("B", "crossFade", 1);
-  scenes.gotoScene("C", "custom", 1);
+  scenes.goTo("B", "crossFade", 1);
+  scenes.goTo("C", "custom", 1);
   EXPECT_TRUE(scenes.switching());
   settle();
   EXPECT_EQ(trace, (Trace{"A hide will@0", "B create@0", "B show will@1", "A hide did@2",
@@ -269,9 +268,9 @@ TEST_F(SceneTest, ShowDidMayRemoveTheOutgoingSceneAndAskForTheNextSwitch) {
     note(std::string("B show ") + (phase == ScenePhase::Will ? "will" : "did"));
     if (phase != ScenePhase::Did) return;
     scenes.remove("A");
-    scenes.gotoScene("C", "", 0);
+    scenes.goTo("C", "", 0);
   };
-  scenes.gotoScene("B", "", 0);
+  scenes.goTo("B", "", 0);
   settle();
   EXPECT_EQ(trace, (Trace{"A hide will@0", "B create@0", "B show will@1", "A hide did@2",
                           "B show did@2", "A destroy@2", "B hide will@2", "C create@2",
@@ -283,7 +282,7 @@ TEST_F(SceneTest, ShowDidMayRemoveTheOutgoingSceneAndAskForTheNextSwitch) {
 TEST_F(SceneTest, RemovingASceneDuringItsOutgoingSwitchDropsItsLaterEvents) {
   startOn("A");
   addScene("B");
-  scenes.gotoScene("B", "", 100);
+  scenes.goTo("B", "", 100);
   scenes.remove("A");
   settle();
   EXPECT_EQ(trace,
@@ -326,13 +325,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
     testing::Values(RefusalCase{"RemoveCurrent", [](SceneManager& s) { s.remove("A"); },
                                 "** CURRENT SCENE NOT REMOVED = A", "A"},
-                    RefusalCase{"UnknownScene", [](SceneManager& s) { s.gotoScene("Z", "", 0); },
+                    RefusalCase{"UnknownScene", [](SceneManager& s) { s.goTo("Z", "", 0); },
                                 "** SCENE NOT FOUND = Z", "A"},
                     RefusalCase{"AlreadyShown",
-                                [](SceneManager& s) { s.gotoScene("A", "crossFade", 1); },
+                                [](SceneManager& s) { s.goTo("A", "crossFade", 1); },
                                 "** SCENE ALREADY SHOWN = A", "A"},
                     RefusalCase{"UnknownEffectSwitchesWithout",
-                                [](SceneManager& s) { s.gotoScene("B", "swirl", 1); },
+                                [](SceneManager& s) { s.goTo("B", "swirl", 1); },
                                 "** SCENE EFFECT NOT FOUND = swirl", "B"},
                     RefusalCase{"NameInUse",
                                 [](SceneManager& s) {
@@ -540,7 +539,7 @@ TEST_F(SceneTest, SceneChangeRemovesTheShownOverlayFirst) {
   auto overlay = traced("X");
   scenes.showOverlay(overlay, {.effect = "fade", .time = 400});
   restartTrace();
-  scenes.gotoScene("B", "crossFade", 1);
+  scenes.goTo("B", "crossFade", 1);
   settle();
   EXPECT_EQ(trace, (Trace{"X hide will@0", "X hide did@0", "A hide will@0", "B create@0",
                           "X destroy@1", "B show will@1", "A hide did@2", "B show did@2"}));

@@ -24,7 +24,7 @@ TEST(ScriptedSystem, RecordsEveryCallInOrderWithItsTime) {
   auto& system = h.system();
   system.setStatusBarHidden(true);
   h.wait(100);
-  system.setIdleTimer(false);
+  system.setScreenSleep(false);
   std::vector<int> answers;
   system.showAlert(question(answers));
   EXPECT_FALSE(system.showStorePopup("id123", {"google", "amazon"}));
@@ -35,7 +35,7 @@ TEST(ScriptedSystem, RecordsEveryCallInOrderWithItsTime) {
   EXPECT_EQ(calls[0].what, "statusBar");
   EXPECT_EQ(calls[0].args, std::vector<std::string>{"true"});
   EXPECT_EQ(calls[0].time, 0);
-  EXPECT_EQ(calls[1].what, "idleTimer");
+  EXPECT_EQ(calls[1].what, "screenSleep");
   EXPECT_EQ(calls[1].args, std::vector<std::string>{"false"});
   EXPECT_EQ(calls[1].time, h.platform.runtime.now());
   EXPECT_EQ(calls[2].what, "alert");

@@ -59,7 +59,7 @@ TEST_P(TurnedImage, QuartersLandWhereTheTransformPutsThem) {
   auto parent = rig.display.newGroup(rig.layer());
   parent->x = kCentreX, parent->y = kCentreY;
   parent->xScale = turn.parentXScale, parent->yScale = turn.parentYScale;
-  auto image = rig.display.newImageRect(parent, "quarters.png", turn.width, 40);
+  auto image = rig.display.newImage(parent, "quarters.png", turn.width, 40);
   image->rotation = turn.rotation;
   image->xScale = turn.xScale, image->yScale = turn.yScale;
   image->fill = Paint::solid(turn.tint);

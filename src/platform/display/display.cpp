@@ -18,8 +18,8 @@ std::shared_ptr<Rect> Display::newRect(const GroupPtr& parent, double x, double 
   return rect;
 }
 
-std::shared_ptr<Rect> Display::newRoundedRect(const GroupPtr& parent, double x, double y, double w,
-                                              double h, double radius) {
+std::shared_ptr<Rect> Display::newRoundRect(const GroupPtr& parent, double x, double y, double w,
+                                            double h, double radius) {
   auto rect = place(parent, std::make_shared<Rect>(w, h, radius), x, y);
   rect->fill = Paint::solid({1, 1, 1, 1});
   return rect;
@@ -58,8 +58,8 @@ std::optional<std::filesystem::path> Display::findImage(const std::string& path)
   return file;
 }
 
-std::shared_ptr<Image> Display::newImageRect(const GroupPtr& parent, const std::string& path,
-                                             double w, double h) {
+std::shared_ptr<Image> Display::newImage(const GroupPtr& parent, const std::string& path, double w,
+                                         double h) {
   auto image = place(parent, std::make_shared<Image>(path, w, h), 0, 0);
   image->file = findImage(path);
   image->fill = Paint::solid({1, 1, 1, 1});

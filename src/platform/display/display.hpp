@@ -40,16 +40,16 @@ class Display {
 
   GroupPtr newGroup(const GroupPtr& parent = nullptr);
   std::shared_ptr<Rect> newRect(const GroupPtr& parent, double x, double y, double w, double h);
-  std::shared_ptr<Rect> newRoundedRect(const GroupPtr& parent, double x, double y, double w,
-                                       double h, double radius);
+  std::shared_ptr<Rect> newRoundRect(const GroupPtr& parent, double x, double y, double w, double h,
+                                     double radius);
   std::shared_ptr<Circle> newCircle(const GroupPtr& parent, double x, double y, double radius);
   std::shared_ptr<Circle> newEllipse(const GroupPtr& parent, double x, double y, double w,
                                      double h);
   std::shared_ptr<Polyline> newLine(const GroupPtr& parent, std::vector<Point> points);
   // An image file at a size; a file that is not there is reported once and drawn as a
   // labelled stand-in box of that size.
-  std::shared_ptr<Image> newImageRect(const GroupPtr& parent, const std::string& path, double w,
-                                      double h);
+  std::shared_ptr<Image> newImage(const GroupPtr& parent, const std::string& path, double w,
+                                  double h);
   std::shared_ptr<Text> newText(const GroupPtr& parent, const TextOptions& options);
 
   // An image cut into frames (x, y, width, height in sheet units: sheet content units when

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-TimerHandle Timers::performWithDelay(double delayMs, TimerCallback callback, int iterations) {
+TimerHandle Timers::schedule(double delayMs, TimerCallback callback, int iterations) {
   auto timer = std::make_shared<Timer>();
   timer->delay = std::max(0.0, delayMs);
   timer->iterations = iterations;

@@ -39,7 +39,7 @@ class Timers {
  public:
   explicit Timers(const double& now) : now_(now) {}
 
-  TimerHandle performWithDelay(double delayMs, TimerCallback callback, int iterations = 1);
+  TimerHandle schedule(double delayMs, TimerCallback callback, int iterations = 1);
   static void cancel(const TimerHandle& timer);
   void pause(const TimerHandle& timer);
   void resume(const TimerHandle& timer);

@@ -140,7 +140,7 @@ CustomEffect* SceneManager::effect(const std::string& name) {
   return it == impl_->effects.end() ? nullptr : &it->second;
 }
 
-void SceneManager::gotoScene(const std::string& name, const std::string& effect, double time) {
+void SceneManager::goTo(const std::string& name, const std::string& effect, double time) {
   SwitchRequest request = impl_->request(name, effect, time);
   if (impl_->running)
     impl_->waiting.push_back(request);

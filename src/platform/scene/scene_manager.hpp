@@ -73,7 +73,7 @@ class SceneManager {
   // not registered, or the current one, is refused with a diagnostic line; an effect not
   // registered is reported and the switch runs without one. A shown overlay is removed
   // when the switch starts.
-  void gotoScene(const std::string& name, const std::string& effect, double time);
+  void goTo(const std::string& name, const std::string& effect, double time);
   bool switching() const;
 
   // Overlays, in stage.overlay: showing one hides and destroys the one shown, then runs

@@ -32,7 +32,7 @@ bool DesktopSystem::showStorePopup(const std::string& storeId, const std::vector
   return false;
 }
 
-void DesktopSystem::setIdleTimer(bool sleepAllowed) {
+void DesktopSystem::setScreenSleep(bool sleepAllowed) {
   if (sleepAllowed)
     SDL_EnableScreenSaver();
   else

@@ -18,7 +18,7 @@ class DesktopSystem : public System {
   void showAlert(Alert alert) override;
   void exitApp() override { quitRequested_ = true; }
   bool showStorePopup(const std::string& storeId, const std::vector<std::string>& stores) override;
-  void setIdleTimer(bool sleepAllowed) override;
+  void setScreenSleep(bool sleepAllowed) override;
   void setStatusBarHidden(bool hidden) override { statusBarHidden_ = hidden; }
   void onResume(std::function<void()> handler) override { resumeHandler_ = std::move(handler); }
 

@@ -46,8 +46,8 @@ bool ScriptedSystem::showStorePopup(const std::string& storeId,
   return false;
 }
 
-void ScriptedSystem::setIdleTimer(bool sleepAllowed) {
-  note("idleTimer", {flag(sleepAllowed)});
+void ScriptedSystem::setScreenSleep(bool sleepAllowed) {
+  note("screenSleep", {flag(sleepAllowed)});
 }
 
 void ScriptedSystem::setStatusBarHidden(bool hidden) {

@@ -11,10 +11,11 @@ namespace platform {
 
 // One call on the scripted system services, in the order they came.
 struct SystemCall {
-  double time = 0;   // ms on the runtime clock
-  std::string what;  // "alert", "answer", "exit", "storePopup", "idleTimer", "statusBar", "resume"
+  double time = 0;  // ms on the runtime clock
+  std::string
+      what;  // "alert", "answer", "exit", "storePopup", "screenSleep", "statusBar", "resume"
   // alert: title, message, then the buttons; answer: the button's label;
-  // storePopup: the store identifier, then the stores; idleTimer and statusBar: "true" or "false"
+  // storePopup: the store identifier, then the stores; screenSleep and statusBar: "true" or "false"
   std::vector<std::string> args;
 };
 
@@ -28,7 +29,7 @@ class ScriptedSystem : public System {
   void showAlert(Alert alert) override;
   void exitApp() override;
   bool showStorePopup(const std::string& storeId, const std::vector<std::string>& stores) override;
-  void setIdleTimer(bool sleepAllowed) override;
+  void setScreenSleep(bool sleepAllowed) override;
   void setStatusBarHidden(bool hidden) override;
   void onResume(std::function<void()> handler) override { resumeHandler_ = std::move(handler); }
 

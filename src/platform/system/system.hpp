@@ -35,7 +35,7 @@ class System {
   // Opens the store page of an app; returns false when there is no store to open.
   virtual bool showStorePopup(const std::string& storeId,
                               const std::vector<std::string>& stores) = 0;
-  virtual void setIdleTimer(bool sleepAllowed) = 0;
+  virtual void setScreenSleep(bool sleepAllowed) = 0;
   virtual void setStatusBarHidden(bool hidden) = 0;
   // The handler of the app-resume event.
   virtual void onResume(std::function<void()> handler) = 0;
