@@ -3,8 +3,6 @@
 namespace book {
 
 void Scenetran::create(const ScenetranParams& params) {
-  if (fading_) fading_->removeSelf();
-  fading_ = nullptr;
   tether_ = params.tether;
   capture_ = params.obj;
   if (capture_) capture_->toFront();
@@ -12,6 +10,9 @@ void Scenetran::create(const ScenetranParams& params) {
 
 void Scenetran::amend(const platform::GroupPtr& view) {
   tether_ = view;
+  // A capture whose fade a page change cut short goes now, whatever the new turn is.
+  if (fading_) fading_->removeSelf();
+  fading_ = nullptr;
   if (!capture_) return;
   fading_ = std::move(capture_);
   capture_ = nullptr;

@@ -25,7 +25,7 @@ class Scenetran {
   platform::GroupPtr tether_;
   platform::ObjectPtr capture_;
   // The capture of the last turn while it fades; a page left before its fade ends
-  // cancels the fade, and the next turn takes the capture away.
+  // cancels the fade, and the next page's show takes the capture away.
   platform::ObjectPtr fading_;
 };
 

@@ -191,5 +191,18 @@ TEST_F(TransitionTest, TurnAskedForDuringATurnFollowsItAndLeavesNoCapture) {
   EXPECT_EQ(captures, 0);
 }
 
+TEST_F(TransitionTest, PageLeftDuringTheCaptureFadeLeavesNoCaptureWhateverTheNextTurn) {
+  h.start();
+  go(2);
+  h.gal().changePage(std::nullopt);
+  h.wait(600);  // page 3 is shown, its capture still fading
+  h.gal().tran("noTran", {});
+  h.gal().changePage(std::nullopt);
+  h.wait(1000);
+  int captures = 0;
+  for (const auto& object : h.platform.stage.top->children()) captures += object->name == "capture";
+  EXPECT_EQ(captures, 0);
+}
+
 }  // namespace
 }  // namespace book
