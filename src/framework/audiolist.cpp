@@ -122,7 +122,9 @@ void Audiolist::play(const SoundRequest& request) {
 
   if (!request.list.empty() || !request.random.empty()) {
     if (!channel) {
-      noFreeChannel(request.list.empty() ? request.random.front() : request.list.front());
+      // Like every play, a sequence asked for between pages says nothing.
+      if (gal_.scChange)
+        noFreeChannel(request.list.empty() ? request.random.front() : request.list.front());
       return;
     }
     auto sequence = std::make_shared<Sequence>();
