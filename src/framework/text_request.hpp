@@ -31,6 +31,13 @@ struct TextRequest {
 
 // A renderer that turns a text request into a block: `configText` draws it and leaves it
 // in `textReturn` for the caller to take.
+// An empty text block, the group named "textGroup" that both renderers fill with lines.
+inline platform::GroupPtr newTextBlock() {
+  auto block = std::make_shared<platform::Group>();
+  block->name = "textGroup";
+  return block;
+}
+
 class TextRenderer {
  public:
   virtual ~TextRenderer() = default;

@@ -3,8 +3,7 @@
 namespace book {
 
 void Textmultiline::configText(const TextRequest&) {
-  textReturn_ = std::make_shared<platform::Group>();
-  textReturn_->name = "textGroup";
+  textReturn_ = newTextBlock();
 }
 
 }  // namespace book
