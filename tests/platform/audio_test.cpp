@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "harness/row_names.hpp"
 #include "platform/audio/sdl_audio.hpp"
 #include "platform/audio/simulated_audio.hpp"
 #include "platform/audio/sound_file.hpp"
@@ -182,10 +182,6 @@ struct EndCase {
   double endsAt;  // clock time at which the completion arrives
 };
 
-void PrintTo(const EndCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class HowASoundEnds : public SimulatedMixer, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(HowASoundEnds, CompletionTellsAnEndFromAStop) {
@@ -202,19 +198,30 @@ TEST_P(HowASoundEnds, CompletionTellsAnEndFromAStop) {
   EXPECT_FALSE(audio.isActive(3));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, HowASoundEnds,
-    testing::Values(
-        EndCase{"ByItself", nullptr, true, 1000},
-        EndCase{"Stopped", [](Audio& a, const SoundHandle&) { a.stop(3); }, false, 500},
-        EndCase{"StoppedWithEveryChannel", [](Audio& a, const SoundHandle&) { a.stop(0); }, false,
-                500},
-        EndCase{"FadedOut", [](Audio& a, const SoundHandle&) { a.fadeOut(3, 200); }, false, 700},
-        EndCase{"ReplacedByAnotherPlay",
-                [](Audio& a, const SoundHandle& s) { a.play(s, {.channel = 3}); }, false, 500},
-        EndCase{"FreedWhilePlaying", [](Audio& a, const SoundHandle& s) { a.dispose(s); }, false,
-                500}),
-    [](const auto& info) { return std::string(info.param.name); });
+const EndCase kEndRows[] = {
+    {.name = "ByItself", .afterHalfASecond = nullptr, .completed = true, .endsAt = 1000},
+    {.name = "Stopped",
+     .afterHalfASecond = [](Audio& a, const SoundHandle&) { a.stop(3); },
+     .completed = false,
+     .endsAt = 500},
+    {.name = "StoppedWithEveryChannel",
+     .afterHalfASecond = [](Audio& a, const SoundHandle&) { a.stop(0); },
+     .completed = false,
+     .endsAt = 500},
+    {.name = "FadedOut",
+     .afterHalfASecond = [](Audio& a, const SoundHandle&) { a.fadeOut(3, 200); },
+     .completed = false,
+     .endsAt = 700},
+    {.name = "ReplacedByAnotherPlay",
+     .afterHalfASecond = [](Audio& a, const SoundHandle& s) { a.play(s, {.channel = 3}); },
+     .completed = false,
+     .endsAt = 500},
+    {.name = "FreedWhilePlaying",
+     .afterHalfASecond = [](Audio& a, const SoundHandle& s) { a.dispose(s); },
+     .completed = false,
+     .endsAt = 500},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, HowASoundEnds, testing::ValuesIn(kEndRows), harness::rowName);
 
 TEST_F(SimulatedMixer, OneLoopGivesTwoRunsAndOneCompletion) {
   auto sound = audio.loadSound("audio/tick.wav");
@@ -277,6 +284,102 @@ TEST_F(SimulatedMixer, FadeOutDoesNotStopASoundPlayedSince) {
   EXPECT_TRUE(audio.isPlaying(2));
 }
 
+// A change of level while a fade-out runs: the channel still stops when the fade-out ends.
+struct LevelChangeCase {
+  const char* name;
+  std::function<void(Audio&)> duringTheFadeOut;
+  double levelAtTheStop;
+};
+
+class FadeOutStop : public SimulatedMixer, public testing::WithParamInterface<LevelChangeCase> {};
+
+TEST_P(FadeOutStop, StaysWhenALaterChangeMovesTheLevel) {
+  playKeepingEnds(audio.loadSound("audio/second.wav"), 2, -1);
+  audio.fadeOut(2, 600);
+  runtime.advance(300);
+  GetParam().duringTheFadeOut(audio);
+  runtime.advance(280);
+  EXPECT_TRUE(audio.isActive(2));
+  runtime.advance(40);
+  EXPECT_FALSE(audio.isActive(2));
+  EXPECT_NEAR(audio.volume(2), GetParam().levelAtTheStop, 0.03);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_FALSE(ends[0].completion.completed);
+}
+
+const LevelChangeCase kLevelChangeRows[] = {
+    {.name = "FadeUp",
+     .duringTheFadeOut = [](Audio& a) { a.fade(2, 1, 300); },
+     .levelAtTheStop = 1},
+    {.name = "FadeDown",
+     .duringTheFadeOut = [](Audio& a) { a.fade(2, 0.1, 300); },
+     .levelAtTheStop = 0.1},
+    {.name = "SetVolume",
+     .duringTheFadeOut = [](Audio& a) { a.setVolume(2, 0.8); },
+     .levelAtTheStop = 0.8},
+    {.name = "SetVolumeThenFadeFromSilence",
+     .duringTheFadeOut =
+         [](Audio& a) {
+           a.setVolume(2, 0);
+           a.fade(2, 0.6, 300);
+         },
+     .levelAtTheStop = 0.6},
+    {.name = "Pause", .duringTheFadeOut = [](Audio& a) { a.pause(2); }, .levelAtTheStop = 0},
+    {.name = "Rewind", .duringTheFadeOut = [](Audio& a) { a.rewind(2); }, .levelAtTheStop = 0},
+};
+INSTANTIATE_TEST_SUITE_P(LevelChanges, FadeOutStop, testing::ValuesIn(kLevelChangeRows),
+                         harness::rowName);
+
+TEST_F(SimulatedMixer, AFadeOutOfAnIdleChannelOnlyMovesItsLevel) {
+  audio.fadeOut(2, 300);
+  runtime.advance(200);
+  auto sound = audio.loadSound("audio/second.wav");
+  playKeepingEnds(sound, 2, -1);
+  runtime.advance(500);
+  EXPECT_TRUE(audio.isPlaying(2));
+  EXPECT_DOUBLE_EQ(audio.volume(2), 0);
+}
+
+// What happened in which frame: the frame count and a word.
+using FrameOrder = std::vector<std::pair<long long, std::string>>;
+
+// Records a timer that fires every frame, a frame listener, and the ends of sounds.
+struct FrameRecorder {
+  explicit FrameRecorder(Runtime& runtime) : runtime(runtime) {
+    timer = runtime.timers.schedule(
+        1, [this](TimerEvent&) { note("timer"); }, 0);
+    listener = runtime.addFrameListener([this](double) { note("listener"); });
+  }
+  ~FrameRecorder() {
+    Timers::cancel(timer);
+    runtime.removeFrameListener(listener);
+  }
+  void note(const std::string& what) { order.emplace_back(runtime.frameCount(), what); }
+  // The end comes first in its frame: after the last frame's steps, before this frame's timers.
+  void expectTheEndFirstInItsFrame() const {
+    auto end = std::find_if(order.begin(), order.end(),
+                            [](const auto& entry) { return entry.second == "end"; });
+    ASSERT_NE(end, order.end());
+    ASSERT_NE(end, order.begin());
+    ASSERT_NE(end + 1, order.end());
+    EXPECT_EQ(*(end - 1), std::make_pair(end->first - 1, std::string("listener")));
+    EXPECT_EQ(*(end + 1), std::make_pair(end->first, std::string("timer")));
+  }
+
+  Runtime& runtime;
+  TimerHandle timer;
+  int listener = 0;
+  FrameOrder order;
+};
+
+TEST_F(SimulatedMixer, AnEndIsHandledAtTheStartOfAFrameBeforeItsTimers) {
+  FrameRecorder recorder(runtime);
+  audio.play(audio.loadSound("audio/tick.wav"),
+             {.channel = 2, .onComplete = [&](const SoundCompletion&) { recorder.note("end"); }});
+  runtime.advance(400);
+  recorder.expectTheEndFirstInItsFrame();
+}
+
 TEST_F(SimulatedMixer, FreeChannelSearchSkipsReservedAndBusyChannels) {
   auto sound = audio.loadSound("audio/second.wav");
   audio.reserveChannels(5);
@@ -296,10 +399,6 @@ struct RefusedCase {
   const char* line;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class OutOfRangeChannel : public SimulatedMixer, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(OutOfRangeChannel, IsRefusedWithADiagnosticLine) {
@@ -313,26 +412,31 @@ TEST_P(OutOfRangeChannel, IsRefusedWithADiagnosticLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, OutOfRangeChannel,
-    testing::Values(RefusedCase{"PlayAboveTheLast",
-                                [](Audio& a, const SoundHandle& s) { a.play(s, {.channel = 9}); },
-                                "** CHANNEL OUT OF RANGE = 9"},
-                    RefusedCase{"PlayBelowTheFirst",
-                                [](Audio& a, const SoundHandle& s) { a.play(s, {.channel = -1}); },
-                                "** CHANNEL OUT OF RANGE = -1"},
-                    RefusedCase{"Volume",
-                                [](Audio& a, const SoundHandle&) { a.setVolume(12, 0.5); },
-                                "** CHANNEL OUT OF RANGE = 12"},
-                    RefusedCase{"Fade", [](Audio& a, const SoundHandle&) { a.fade(0, 0.5, 100); },
-                                "** CHANNEL OUT OF RANGE = 0"},
-                    RefusedCase{"FadeOut", [](Audio& a, const SoundHandle&) { a.fadeOut(9, 100); },
-                                "** CHANNEL OUT OF RANGE = 9"},
-                    RefusedCase{"Stop", [](Audio& a, const SoundHandle&) { a.stop(9); },
-                                "** CHANNEL OUT OF RANGE = 9"},
-                    RefusedCase{"Rewind", [](Audio& a, const SoundHandle&) { a.rewind(0); },
-                                "** CHANNEL OUT OF RANGE = 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const RefusedCase kRefusedRows[] = {
+    {.name = "PlayAboveTheLast",
+     .request = [](Audio& a, const SoundHandle& s) { a.play(s, {.channel = 9}); },
+     .line = "** CHANNEL OUT OF RANGE = 9"},
+    {.name = "PlayBelowTheFirst",
+     .request = [](Audio& a, const SoundHandle& s) { a.play(s, {.channel = -1}); },
+     .line = "** CHANNEL OUT OF RANGE = -1"},
+    {.name = "Volume",
+     .request = [](Audio& a, const SoundHandle&) { a.setVolume(12, 0.5); },
+     .line = "** CHANNEL OUT OF RANGE = 12"},
+    {.name = "Fade",
+     .request = [](Audio& a, const SoundHandle&) { a.fade(0, 0.5, 100); },
+     .line = "** CHANNEL OUT OF RANGE = 0"},
+    {.name = "FadeOut",
+     .request = [](Audio& a, const SoundHandle&) { a.fadeOut(9, 100); },
+     .line = "** CHANNEL OUT OF RANGE = 9"},
+    {.name = "Stop",
+     .request = [](Audio& a, const SoundHandle&) { a.stop(9); },
+     .line = "** CHANNEL OUT OF RANGE = 9"},
+    {.name = "Rewind",
+     .request = [](Audio& a, const SoundHandle&) { a.rewind(0); },
+     .line = "** CHANNEL OUT OF RANGE = 0"},
+};
+INSTANTIATE_TEST_SUITE_P(Requests, OutOfRangeChannel, testing::ValuesIn(kRefusedRows),
+                         harness::rowName);
 
 TEST_F(SimulatedMixer, MissingFileIsReportedOnceAndCompletesOnTheNextFrame) {
   auto sound = audio.loadSound("audio/nothing.ogg");
@@ -355,10 +459,6 @@ struct FileCase {
   double lengthMs;   // when not missing
 };
 
-void PrintTo(const FileCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class SoundFiles : public SimulatedMixer, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(SoundFiles, LastTheirRealLengthOrAreReportedAsMissing) {
@@ -377,21 +477,54 @@ TEST_P(SoundFiles, LastTheirRealLengthOrAreReportedAsMissing) {
   EXPECT_NEAR(sound->lengthMs, GetParam().lengthMs, 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SoundFiles,
-    testing::Values(
-        FileCase{"Wav", "audio/short.wav", wavFile(375, 22050), "", 375},
-        FileCase{"OggVorbis", "audio/voice.ogg", oggFile("\x01vorbis", 48000, 72000), "", 1500},
-        FileCase{"OggOfAnotherCodecLastsTheStandIn", "audio/other.ogg",
-                 oggFile("OpusHead", 48000, 96000), "", 1000},
-        FileCase{"OtherKindLastsTheStandIn", "audio/tune.mp3", Bytes(64, 7), "", 1000},
-        FileCase{"BrokenWav", "audio/broken.wav", Bytes(64, 7), "** SOUND FILE UNREADABLE = ", 0},
-        FileCase{"BrokenOgg", "audio/broken.ogg", Bytes(64, 7), "** SOUND FILE UNREADABLE = ", 0},
-        FileCase{"AacIsNotDecoded", "audio/voice.m4a", Bytes(64, 7),
-                 "** SOUND FILE UNREADABLE = ", 0},
-        FileCase{"Missing", "audio/nothing.wav", {}, "** SOUND FILE NOT FOUND = ", 0},
-        FileCase{"OutsideTheContentRoot", "../elsewhere.wav", {}, "** SOUND FILE NOT FOUND = ", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+const FileCase kFileRows[] = {
+    {.name = "Wav",
+     .path = "audio/short.wav",
+     .bytes = wavFile(375, 22050),
+     .line = "",
+     .lengthMs = 375},
+    {.name = "OggVorbis",
+     .path = "audio/voice.ogg",
+     .bytes = oggFile("\x01vorbis", 48000, 72000),
+     .line = "",
+     .lengthMs = 1500},
+    {.name = "OggOfAnotherCodecLastsTheStandIn",
+     .path = "audio/other.ogg",
+     .bytes = oggFile("OpusHead", 48000, 96000),
+     .line = "",
+     .lengthMs = 1000},
+    {.name = "OtherKindLastsTheStandIn",
+     .path = "audio/tune.mp3",
+     .bytes = Bytes(64, 7),
+     .line = "",
+     .lengthMs = 1000},
+    {.name = "BrokenWav",
+     .path = "audio/broken.wav",
+     .bytes = Bytes(64, 7),
+     .line = "** SOUND FILE UNREADABLE = ",
+     .lengthMs = 0},
+    {.name = "BrokenOgg",
+     .path = "audio/broken.ogg",
+     .bytes = Bytes(64, 7),
+     .line = "** SOUND FILE UNREADABLE = ",
+     .lengthMs = 0},
+    {.name = "AacIsNotDecoded",
+     .path = "audio/voice.m4a",
+     .bytes = Bytes(64, 7),
+     .line = "** SOUND FILE UNREADABLE = ",
+     .lengthMs = 0},
+    {.name = "Missing",
+     .path = "audio/nothing.wav",
+     .bytes = {},
+     .line = "** SOUND FILE NOT FOUND = ",
+     .lengthMs = 0},
+    {.name = "OutsideTheContentRoot",
+     .path = "../elsewhere.wav",
+     .bytes = {},
+     .line = "** SOUND FILE NOT FOUND = ",
+     .lengthMs = 0},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, SoundFiles, testing::ValuesIn(kFileRows), harness::rowName);
 
 TEST_F(SimulatedMixer, WavFixtureEndsAfterItsRealLength) {
   auto sound = audio.loadSound("audio/tick.wav");
@@ -501,6 +634,20 @@ TEST_F(SdlMixer, WavPlaysAndItsNaturalEndArrivesOnTheFrameLoop) {
   EXPECT_TRUE(ends[0].completed);
   EXPECT_EQ(ends[0].channel, 2);
   EXPECT_FALSE(audio->isActive(2));
+}
+
+TEST_F(SdlMixer, AnEndIsHandledAtTheStartOfAFrameBeforeItsTimers) {
+  ASSERT_NE(audio, nullptr);  // the reason is on standard error
+  FrameRecorder recorder(runtime);
+  audio->play(audio->loadSound("audio/blip.wav"),
+              {.channel = 2, .onComplete = [&](const SoundCompletion& c) {
+                 recorder.note("end");
+                 keep(c);
+               }});
+  runtime.frame();
+  runUntilEnded();
+  runtime.frame();
+  recorder.expectTheEndFirstInItsFrame();
 }
 
 TEST_F(SdlMixer, FreeWhilePlayingIsAStop) {

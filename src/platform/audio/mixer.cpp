@@ -140,16 +140,15 @@ void Mixer::finish(int channel, bool completed) {
   ended.sound.reset();
   ended.onComplete = nullptr;
   ended.play = 0;
+  ended.stop.reset();
   if (!onComplete) return;
   if (completed) {
     onComplete(completion);
     return;
   }
   // A stop happens inside some caller's request; its completion waits for the next frame.
-  runtime_.post([alive = std::weak_ptr(alive_), onComplete = std::move(onComplete),
-                 completion = std::move(completion)] {
-    if (alive.lock()) onComplete(completion);
-  });
+  runtime_.post(lifetime_.guard([onComplete = std::move(onComplete),
+                                 completion = std::move(completion)] { onComplete(completion); }));
 }
 
 void Mixer::voiceEnded(int channel, std::uint64_t play) {
@@ -159,9 +158,7 @@ void Mixer::voiceEnded(int channel, std::uint64_t play) {
 }
 
 void Mixer::postVoiceEnded(int channel, std::uint64_t play) {
-  runtime_.post([alive = std::weak_ptr(alive_), this, channel, play] {
-    if (alive.lock()) voiceEnded(channel, play);
-  });
+  runtime_.post(lifetime_.guard([this, channel, play] { voiceEnded(channel, play); }));
 }
 
 void Mixer::stop(int channel) {
@@ -200,7 +197,7 @@ void Mixer::rewind(int channel) {
   startVoiceOrEnd(channel);
   if (target.state == State::Paused) pauseVoice(channel);
   // The rewound sound is still the one a running fade-out is to stop.
-  if (target.fade && target.fade->stopsPlay == earlierPlay) target.fade->stopsPlay = target.play;
+  if (target.stop && target.stop->play == earlierPlay) target.stop->play = target.play;
 }
 
 bool Mixer::isPlaying(int channel) const {
@@ -242,23 +239,26 @@ void Mixer::fade(int channel, double toVolume, double ms) {
   if (!accepts(channel, false)) return;
   toVolume = std::clamp(toVolume, 0.0, 1.0);
   note("fade", channel, toVolume, ms);
-  startFade(channel, toVolume, ms, 0);
+  startFade(channel, toVolume, ms);
 }
 
 void Mixer::fadeOut(int channel, double ms) {
   if (!accepts(channel, false)) return;
   note("fadeOut", channel, 0, ms);
-  startFade(channel, 0, ms, at(channel).play);
+  Channel& target = at(channel);
+  if (target.state != State::Idle) {
+    target.stop = Stop{.at = runtime_.now() + std::max(ms, 0.0), .play = target.play};
+  }
+  startFade(channel, 0, ms);
 }
 
-void Mixer::startFade(int channel, double toVolume, double ms, std::uint64_t stopsPlay) {
+void Mixer::startFade(int channel, double toVolume, double ms) {
   Channel& target = at(channel);
-  target.fade = Fade{.from = target.volume,
-                     .to = toVolume,
-                     .start = runtime_.now(),
-                     .ms = std::max(ms, 0.0),
-                     .stopsPlay = stopsPlay};
-  if (ms <= 0) stepFade(channel, runtime_.now());
+  target.fade = Fade{.from = target.volume, .to = toVolume, .start = runtime_.now(), .ms = ms};
+  if (ms <= 0) {
+    stepFade(channel, runtime_.now());
+    stepStop(channel, runtime_.now());
+  }
 }
 
 void Mixer::stepFade(int channel, double now) {
@@ -269,14 +269,22 @@ void Mixer::stepFade(int channel, double now) {
   double progress = done ? 1.0 : (now - fading.start) / fading.ms;
   target.volume = fading.from + (fading.to - fading.from) * progress;
   applyVolume(channel);
-  if (!done) return;
-  target.fade.reset();
+  if (done) target.fade.reset();
+}
+
+void Mixer::stepStop(int channel, double now) {
+  Channel& target = at(channel);
+  if (!target.stop || now + kClockTolerance < target.stop->at) return;
   // A fade-out stops the sound it was started on, not one played since.
-  if (fading.stopsPlay != 0 && target.play == fading.stopsPlay) halt(channel);
+  if (target.play == target.stop->play) halt(channel);
+  target.stop.reset();
 }
 
 void Mixer::stepFades(double now) {
-  for (int channel = 1; channel <= channelCount(); ++channel) stepFade(channel, now);
+  for (int channel = 1; channel <= channelCount(); ++channel) {
+    stepFade(channel, now);
+    stepStop(channel, now);
+  }
 }
 
 void Mixer::setMasterVolume(double volume) {

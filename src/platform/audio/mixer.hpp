@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio.hpp"
 #include "platform/runtime/content_root.hpp"
+#include "platform/runtime/lifetime.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/runtime.hpp"
 
@@ -80,7 +81,12 @@ class Mixer : public Audio {
   enum class State { Idle, Playing, Paused };
   struct Fade {
     double from = 0, to = 0, start = 0, ms = 0;
-    std::uint64_t stopsPlay = 0;  // the play a fade-out stops at its end; 0 for a plain fade
+  };
+  // The end of a fade-out: the play it stops and when. A later fade or volume change moves
+  // the channel's level but keeps the stop.
+  struct Stop {
+    double at = 0;
+    std::uint64_t play = 0;
   };
   struct Channel {
     State state = State::Idle;
@@ -90,6 +96,7 @@ class Mixer : public Audio {
     std::uint64_t play = 0;
     double volume = 1;
     std::optional<Fade> fade;
+    std::optional<Stop> stop;
   };
 
   SoundHandle load(const std::string& path, bool stream);
@@ -107,8 +114,9 @@ class Mixer : public Audio {
   void halt(int channel);
   void finish(int channel, bool completed);
   void applyVolume(int channel);
-  void startFade(int channel, double toVolume, double ms, std::uint64_t stopsPlay);
+  void startFade(int channel, double toVolume, double ms);
   void stepFade(int channel, double now);
+  void stepStop(int channel, double now);
   void stepFades(double now);
 
   Log& log_;
@@ -120,8 +128,8 @@ class Mixer : public Audio {
   std::vector<MixerRecord> record_;
   std::set<std::string> reported_;
   int frameListener_ = 0;
-  // Work posted to the frame loop checks it, so nothing runs after the mixer is gone.
-  std::shared_ptr<Mixer*> alive_ = std::make_shared<Mixer*>(this);
+  // Work posted to the frame loop is guarded by it, so nothing runs after the mixer is gone.
+  Lifetime lifetime_;
 };
 
 }  // namespace platform

@@ -16,7 +16,10 @@ SimulatedAudio::SimulatedAudio(Runtime& runtime, Log& log, const ContentRoot& co
     : Mixer(runtime, log, content, channelCount),
       standInLengthMs_(standInLengthMs),
       voices_(static_cast<std::size_t>(this->channelCount())) {
-  frameListener_ = runtime_.addFrameListener([this](double now) { endVoices(now); });
+  // Like the ends a sound device reports between frames, the ends found in one frame are
+  // handled with the platform events at the start of the next, at that frame's time.
+  frameListener_ = runtime_.addFrameListener(
+      [this](double) { runtime_.post(lifetime_.guard([this] { endVoices(runtime_.now()); })); });
 }
 
 SimulatedAudio::~SimulatedAudio() {

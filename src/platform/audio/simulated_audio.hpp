@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/audio/mixer.hpp"
+#include "platform/runtime/lifetime.hpp"
 
 namespace platform {
 
 // The mixer of headless runs and tests: nothing sounds, but every sound lasts its file's real
 // length (read from its headers) and ends on the runtime's clock. A file of a kind whose
-// length is not read lasts the stand-in length.
+// length is not read lasts the stand-in length. Like the ends of a real device's voices, ends
+// are handled with the platform events at the start of a frame.
 class SimulatedAudio final : public Mixer {
  public:
   SimulatedAudio(Runtime& runtime, Log& log, const ContentRoot& content, int channelCount,
@@ -42,6 +44,7 @@ class SimulatedAudio final : public Mixer {
   double standInLengthMs_;
   std::vector<std::optional<Voice>> voices_;
   int frameListener_ = 0;
+  Lifetime lifetime_;
 };
 
 }  // namespace platform
