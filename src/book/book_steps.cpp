@@ -1,6 +1,6 @@
 #include "book/book_steps.hpp"
 
-#include "framework/audiolist.hpp"
+#include "framework/sounds_line.hpp"
 
 namespace book {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "framework/gal.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/runtime.hpp"
 
@@ -111,7 +113,7 @@ class Audiolist {
   Audiolist(const Audiolist&) = delete;
   Audiolist& operator=(const Audiolist&) = delete;
 
-  // Playback (audiolist.cpp).
+  // Playback.
   void create(const ListRequest& request);  // loads a sound list
   void play(const SoundRequest& request);
   void playRaw(const RawRequest& request);
@@ -119,7 +121,7 @@ class Audiolist {
   bool isChannelPlaying(const NameRequest& request) const;
   void stopList(int channel);
 
-  // Narration, ducking and fades (audiolist_narration.cpp).
+  // Narration, ducking, fades and the page-change reset.
   void vo(const NarrationRequest& request);
   void voReplay();  // replays the last narration of the page from its start
   void voStop();
@@ -156,6 +158,8 @@ class Audiolist {
 
   void playStep(const StepPlay& step);
   void runSequenceStep(const std::shared_ptr<Sequence>& sequence);
+  // The list mark of the sequence's channel is still the one it was started under.
+  bool markStands(const Sequence& sequence) const;
   void playSync(const SoundRequest& request, double volume);
   bool validChannel(int channel) const;
   void refuseChannel(int channel) const;
@@ -164,30 +168,22 @@ class Audiolist {
   void duck();
   void onNarrationEnd(const std::shared_ptr<VoCompletion>& completion);
   void startNarration(const std::string& name, const std::shared_ptr<VoCompletion>& completion);
-  // Wraps a callback so that it does nothing once this object is gone.
-  template <typename F>
-  auto guarded(F callback) {
-    return [alive = std::weak_ptr<int>(alive_), callback](auto&&... args) {
-      if (alive.expired()) return;
-      callback(std::forward<decltype(args)>(args)...);
-    };
-  }
-
   platform::Audio& audio_;
   platform::Runtime& runtime_;
   platform::Log& log_;
   Gal& gal_;
   std::string extension_;
   std::map<std::string, LoadedSound> loaded_;
-  std::set<int> listMarks_;
+  // Channel to list mark; `stopList` and the page change take marks down, a new request on
+  // a channel without one sets a new mark.
+  std::map<int, std::uint64_t> listMarks_;
+  std::uint64_t lastMark_ = 0;
   std::optional<std::string> lastVo_;
   std::shared_ptr<VoCompletion> pending_;
   bool snapshot_ = true;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The callbacks handed to the mixer and the timers: ended when the page's sounds are reset,
+  // so nothing a page asked for runs on the next one.
+  platform::Lifetime page_;
 };
-
-// The runner's "sounds" line: every active channel with the name of its sound, its volume
-// and whether it is paused: "sounds 1:eng_9_1@1.00 3:crickets@0.12 paused".
-std::string soundsLine(const Audiolist& audiolist, const platform::Audio& audio);
 
 }  // namespace book

@@ -11,8 +11,11 @@ Gal::Gal(platform::Runtime& runtime)
     : zekoTasks{{"interact", 3}, {"fguide", 7}, {"game", 3}, {"12ways", 12}}, runtime_(runtime) {}
 
 void Gal::stashTimer(const std::string& key, platform::TimerHandle timer) {
+  // A handle that fired its last time or was cancelled has nothing left to cancel: a key
+  // reused by an endless chain of timers keeps no more than the ones still pending.
+  std::erase_if(replacedTimers_, [](const auto& replaced) { return !replaced->pending(); });
   auto& slot = timerStash_[key];
-  if (slot && slot != timer) replacedTimers_.push_back(slot);
+  if (slot && slot != timer && slot->pending()) replacedTimers_.push_back(slot);
   slot = std::move(timer);
 }
 

@@ -17,7 +17,9 @@ namespace platform {
 namespace {
 
 constexpr double kContentHeight = 1536;
-constexpr int kChannelCount = 64;
+// The book reserves channels 1 to 10; every sound of the global list (47) and of the largest
+// page list (22) may each name a channel of its own above them: 79, with room to spare.
+constexpr int kChannelCount = 128;
 
 int longSide(const PlatformOptions& options) {
   return std::max(options.pixelWidth, options.pixelHeight);

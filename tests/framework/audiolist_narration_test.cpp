@@ -1,6 +1,7 @@
 #include <set>
 
 #include "audiolist_fixture.hpp"
+#include "harness/row_names.hpp"
 
 namespace book {
 namespace {
@@ -46,6 +47,19 @@ TEST_F(NarrationTest, Page9Timeline) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(NarrationTest, APausedChannelIsDuckedAndReturnedLikeAPlayingOne) {
+  startPage9();
+  sounds->pause({.name = "crickets"});
+  narrate();
+  runtime.advance(2100);
+  EXPECT_TRUE(audio.isPaused(3));
+  EXPECT_NEAR(audio.volume(3), 0.125, 1e-9);
+  runtime.advance(3100);  // the narration ended at 4000; the return takes 1000 ms
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(audio.isPaused(3));
+  EXPECT_NEAR(audio.volume(3), 0.5, 1e-9);
+}
+
 TEST_F(NarrationTest, UndecodableNarrationCountsAsEndedAtOnce) {
   writeList("global", 300, true);
   writeList("p_9", 2000, true);
@@ -69,15 +83,12 @@ TEST_F(NarrationTest, MissingNarrationStillLetsThePageGoOn) {
 
 // Switching narration off (and on again) at different moments of part 1.
 struct SwitchCase {
-  const char* label;
+  const char* name;
   bool voOnAtStart;
   std::optional<double> offAt;  // ms after `vo`
   int completionsBeforeOff;
   bool narrationHeard;  // channel 1 played before the switch
 };
-void PrintTo(const SwitchCase& c, std::ostream* os) {
-  *os << c.label;
-}
 
 class NarrationSwitch : public NarrationTest, public testing::WithParamInterface<SwitchCase> {};
 
@@ -121,12 +132,29 @@ TEST_P(NarrationSwitch, CompletionRunsOnceAndTheReplayRunsNone) {
   EXPECT_NEAR(audio.volume(3), 0.5, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, NarrationSwitch,
-                         testing::Values(SwitchCase{"OffFromTheStart", false, {}, 1, false},
-                                         SwitchCase{"OffDuringTheDelay", true, 500.0, 0, false},
-                                         SwitchCase{"OffWhilePlaying", true, 1500.0, 0, true},
-                                         SwitchCase{"OffAfterTheEnd", true, 3500.0, 1, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+const SwitchCase kSwitchRows[] = {
+    {.name = "OffFromTheStart",
+     .voOnAtStart = false,
+     .completionsBeforeOff = 1,
+     .narrationHeard = false},
+    {.name = "OffDuringTheDelay",
+     .voOnAtStart = true,
+     .offAt = 500.0,
+     .completionsBeforeOff = 0,
+     .narrationHeard = false},
+    {.name = "OffWhilePlaying",
+     .voOnAtStart = true,
+     .offAt = 1500.0,
+     .completionsBeforeOff = 0,
+     .narrationHeard = true},
+    {.name = "OffAfterTheEnd",
+     .voOnAtStart = true,
+     .offAt = 3500.0,
+     .completionsBeforeOff = 1,
+     .narrationHeard = true},
+};
+INSTANTIATE_TEST_SUITE_P(Moments, NarrationSwitch, testing::ValuesIn(kSwitchRows),
+                         harness::rowName);
 
 TEST_F(NarrationTest, ACutNarrationLowersTheOthersToASixteenthUntilTheNewOneEnds) {
   writeNarration("eng_9_2", 2000);
@@ -178,14 +206,11 @@ class FadeTest : public NarrationTest {
 };
 
 struct FadeOutCase {
-  const char* label;
+  const char* name;
   FadeOutRequest request;
   std::set<int> channels;
   double ms;
 };
-void PrintTo(const FadeOutCase& c, std::ostream* os) {
-  *os << c.label;
-}
 
 class FadeOutTable : public FadeTest, public testing::WithParamInterface<FadeOutCase> {};
 
@@ -201,20 +226,25 @@ TEST_P(FadeOutTable, FadesTheChosenChannelsAndStopsThem) {
   EXPECT_EQ(channelOf("crickets"), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, FadeOutTable,
-    testing::Values(
-        FadeOutCase{"ByName", {.name = "crickets"}, {3}, 1000},
-        FadeOutCase{"ByNames",
-                    {.time = 500, .name = std::vector<std::string>{"crickets", "chirp1"}},
-                    {3, 12},
-                    500},
-        FadeOutCase{"UnknownName", {.name = "nightingale"}, {}, 1000},
-        FadeOutCase{"ByChannel", {.channel = 4}, {4}, 1000},
-        FadeOutCase{"ByChannels", {.time = 2000, .channel = std::vector<int>{3, 4}}, {3, 4}, 2000},
-        FadeOutCase{"AllPageSoundsAndNarration", {}, {1, 3, 4}, 1000},
-        FadeOutCase{"AllWithGlobal", {.global = true}, {1, 3, 4, 5, 12}, 1000}),
-    [](const auto& info) { return std::string(info.param.label); });
+const FadeOutCase kFadeOutRows[] = {
+    {.name = "ByName", .request = {.name = "crickets"}, .channels = {3}, .ms = 1000},
+    {.name = "ByNames",
+     .request = {.time = 500, .name = std::vector<std::string>{"crickets", "chirp1"}},
+     .channels = {3, 12},
+     .ms = 500},
+    {.name = "UnknownName", .request = {.name = "nightingale"}, .ms = 1000},
+    {.name = "ByChannel", .request = {.channel = 4}, .channels = {4}, .ms = 1000},
+    {.name = "ByChannels",
+     .request = {.time = 2000, .channel = std::vector<int>{3, 4}},
+     .channels = {3, 4},
+     .ms = 2000},
+    {.name = "AllPageSoundsAndNarration", .channels = {1, 3, 4}, .ms = 1000},
+    {.name = "AllWithGlobal",
+     .request = {.global = true},
+     .channels = {1, 3, 4, 5, 12},
+     .ms = 1000},
+};
+INSTANTIATE_TEST_SUITE_P(Choices, FadeOutTable, testing::ValuesIn(kFadeOutRows), harness::rowName);
 
 TEST_F(FadeTest, FadeInBringsPageSoundsUpFromSilence) {
   sounds->play({.name = "rustle", .channel = 6, .volume = 0.5, .loop = true, .voExcept = true});

@@ -3,6 +3,9 @@
 #include <set>
 
 #include "audiolist_fixture.hpp"
+#include "framework/sounds_line.hpp"
+#include "harness/book_harness.hpp"
+#include "harness/row_names.hpp"
 
 namespace book {
 namespace {
@@ -12,15 +15,12 @@ using Paths = std::vector<std::string>;
 // --- Loading -------------------------------------------------------------------------
 
 struct LoadCase {
-  const char* label;
+  const char* name;
   bool apple;
   const char* list;
   const char* sound;
   const char* path;
 };
-void PrintTo(const LoadCase& c, std::ostream* os) {
-  *os << c.label;
-}
 
 class LoadTable : public AudiolistTest, public testing::WithParamInterface<LoadCase> {};
 
@@ -30,20 +30,60 @@ TEST_P(LoadTable, LoadsTheRecordsFile) {
   EXPECT_EQ(sounds->loaded().at(c.sound).audio->path, c.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadTable,
-    testing::Values(LoadCase{"ChirpOnApple", true, "p_9", "chirp1", "audio/zeko_chirp1.m4a"},
-                    LoadCase{"ChirpElsewhere", false, "p_9", "chirp1", "audio/zeko_chirp1.ogg"},
-                    LoadCase{"WavOnApple", true, "p_9", "flute3", "audio/zeko_flute3.wav"},
-                    LoadCase{"WavElsewhere", false, "p_9", "flute3", "audio/zeko_flute3.wav"},
-                    LoadCase{"Flute7", false, "p_9", "flute7", "audio/zeko_flute7.ogg"},
-                    LoadCase{"Flute8SharesFlute7", false, "p_9", "flute8", "audio/zeko_flute7.ogg"},
-                    LoadCase{"Excite1", false, "p_9", "excite1", "audio/zeko_alert1.ogg"},
-                    LoadCase{"Away", true, "p_9", "away", "audio/fall1.wav"},
-                    LoadCase{"TapSound", false, "p_9", "btn_select", "audio/btn_select.wav"},
-                    LoadCase{"PageSound", false, "p_9", "crickets", "audio/pg9_crickets.ogg"},
-                    LoadCase{"PageSoundOnApple", true, "p_cover", "tui", "audio/cover_tui.m4a"}),
-    [](const auto& info) { return std::string(info.param.label); });
+const LoadCase kLoadRows[] = {
+    {.name = "ChirpOnApple",
+     .apple = true,
+     .list = "p_9",
+     .sound = "chirp1",
+     .path = "audio/zeko_chirp1.m4a"},
+    {.name = "ChirpElsewhere",
+     .apple = false,
+     .list = "p_9",
+     .sound = "chirp1",
+     .path = "audio/zeko_chirp1.ogg"},
+    {.name = "WavOnApple",
+     .apple = true,
+     .list = "p_9",
+     .sound = "flute3",
+     .path = "audio/zeko_flute3.wav"},
+    {.name = "WavElsewhere",
+     .apple = false,
+     .list = "p_9",
+     .sound = "flute3",
+     .path = "audio/zeko_flute3.wav"},
+    {.name = "Flute7",
+     .apple = false,
+     .list = "p_9",
+     .sound = "flute7",
+     .path = "audio/zeko_flute7.ogg"},
+    {.name = "Flute8SharesFlute7",
+     .apple = false,
+     .list = "p_9",
+     .sound = "flute8",
+     .path = "audio/zeko_flute7.ogg"},
+    {.name = "Excite1",
+     .apple = false,
+     .list = "p_9",
+     .sound = "excite1",
+     .path = "audio/zeko_alert1.ogg"},
+    {.name = "Away", .apple = true, .list = "p_9", .sound = "away", .path = "audio/fall1.wav"},
+    {.name = "TapSound",
+     .apple = false,
+     .list = "p_9",
+     .sound = "btn_select",
+     .path = "audio/btn_select.wav"},
+    {.name = "PageSound",
+     .apple = false,
+     .list = "p_9",
+     .sound = "crickets",
+     .path = "audio/pg9_crickets.ogg"},
+    {.name = "PageSoundOnApple",
+     .apple = true,
+     .list = "p_cover",
+     .sound = "tui",
+     .path = "audio/cover_tui.m4a"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, LoadTable, testing::ValuesIn(kLoadRows), harness::rowName);
 
 TEST_F(AudiolistTest, GlobalListHoldsItsRecordsAndLoadsOnce) {
   start();
@@ -79,12 +119,10 @@ TEST_F(AudiolistTest, EveryPageListExistsAndUnknownListsLoadNothing) {
 }
 
 struct CarryOverCase {
+  const char* name;
   const char* list;
   const char* sound;
 };
-void PrintTo(const CarryOverCase& c, std::ostream* os) {
-  *os << c.list;
-}
 
 class CarryOverRecords : public AudiolistTest, public testing::WithParamInterface<CarryOverCase> {};
 
@@ -95,10 +133,13 @@ TEST_P(CarryOverRecords, AreGlobalForAllScenes) {
   EXPECT_TRUE(sound.allScenes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CarryOverRecords,
-                         testing::Values(CarryOverCase{"p_1", "music1"},
-                                         CarryOverCase{"p_14", "music1"},
-                                         CarryOverCase{"p_3", "music_out"}));
+const CarryOverCase kCarryOverRows[] = {
+    {.name = "Page1Music", .list = "p_1", .sound = "music1"},
+    {.name = "Page14Music", .list = "p_14", .sound = "music1"},
+    {.name = "Page3MusicOut", .list = "p_3", .sound = "music_out"},
+};
+INSTANTIATE_TEST_SUITE_P(Lists, CarryOverRecords, testing::ValuesIn(kCarryOverRows),
+                         harness::rowName);
 
 TEST_F(AudiolistTest, StreamsOpenAtEachPlay) {
   start("p_3");
@@ -171,6 +212,34 @@ TEST_F(AudiolistTest, ChannelSlamPlaysOverABusyChannel) {
   EXPECT_EQ(channelOf("appear"), 3);
 }
 
+TEST_F(AudiolistTest, ARequestMovedOffABusyChannelSetsTheVolumeOfTheOneItPlaysOn) {
+  start();
+  sounds->play({.name = "crickets", .channel = 3, .volume = 0.5, .loop = true});
+  sounds->play({.name = "rustle", .channel = 3, .volume = 0.8});
+  sounds->play({.channel = 3, .volume = 0.3, .list = {"btn_select"}});
+  runtime.advance(20);
+  EXPECT_DOUBLE_EQ(audio.volume(3), 0.5);
+  EXPECT_EQ(channelOf("rustle"), 10);
+  EXPECT_DOUBLE_EQ(audio.volume(10), 0.8);
+  EXPECT_EQ(channelOf("btn_select"), 11);
+  EXPECT_DOUBLE_EQ(audio.volume(11), 0.3);
+}
+
+TEST(AudiolistChannels, EveryGlobalAndLargestPageSoundFindsAFreeChannel) {
+  harness::BookHarness book;
+  book.start();
+  ASSERT_TRUE(book.gal().scChange);
+  book.book->audiolist.create({.list = "p_19"});
+  for (const std::string list : {"global", "p_19"}) {
+    for (const SoundRecord& record : soundLists().at(list)) {
+      book.book->audiolist.play({.name = record.name});
+    }
+  }
+  book.wait(100);
+  EXPECT_EQ(book.platform.log.count("** NO FREE CHANNEL FOR"), 0);
+  EXPECT_EQ(book.book->audiolist.loaded().at("forest").channel, 78);
+}
+
 TEST_F(AudiolistTest, UnloadedSoundPrintsBothLinesAndPlaysNothing) {
   start();
   std::size_t before = records("play").size();
@@ -207,14 +276,11 @@ TEST_F(AudiolistTest, PauseAndIsChannelPlaying) {
 // --- Volumes under narration -------------------------------------------------------------
 
 struct NarrationRuleCase {
-  const char* label;
+  const char* name;
   bool voExcept;
   std::optional<FadeInArg> fadeIn;
   double expected;
 };
-void PrintTo(const NarrationRuleCase& c, std::ostream* os) {
-  *os << c.label;
-}
 
 class NarrationRuleAtStart : public AudiolistTest,
                              public testing::WithParamInterface<NarrationRuleCase> {};
@@ -235,14 +301,15 @@ TEST_P(NarrationRuleAtStart, SetsTheStartingVolume) {
   EXPECT_NEAR(audio.volume(3), GetParam().expected, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, NarrationRuleAtStart,
-    testing::Values(NarrationRuleCase{"Quartered", false, std::nullopt, 0.125},
-                    NarrationRuleCase{"Spared", true, std::nullopt, 0.5},
-                    NarrationRuleCase{"FadesToTheQuarter", false, 500.0, 0.125},
-                    NarrationRuleCase{"SparedFade", true, 500.0, 0.5},
-                    NarrationRuleCase{"FadeAsTrueTakesOneSecond", false, true, 0.125}),
-    [](const auto& info) { return std::string(info.param.label); });
+const NarrationRuleCase kNarrationRuleRows[] = {
+    {.name = "Quartered", .voExcept = false, .fadeIn = std::nullopt, .expected = 0.125},
+    {.name = "Spared", .voExcept = true, .fadeIn = std::nullopt, .expected = 0.5},
+    {.name = "FadesToTheQuarter", .voExcept = false, .fadeIn = 500.0, .expected = 0.125},
+    {.name = "SparedFade", .voExcept = true, .fadeIn = 500.0, .expected = 0.5},
+    {.name = "FadeAsTrueTakesOneSecond", .voExcept = false, .fadeIn = true, .expected = 0.125},
+};
+INSTANTIATE_TEST_SUITE_P(Rule, NarrationRuleAtStart, testing::ValuesIn(kNarrationRuleRows),
+                         harness::rowName);
 
 TEST_F(AudiolistTest, FadeInAsTrueLastsOneSecond) {
   start();
@@ -303,6 +370,32 @@ TEST_F(AudiolistTest, ListWithLoopAlternatesUntilStopped) {
   std::size_t count = playedOn(6).size();
   runtime.advance(2000);
   EXPECT_EQ(playedOn(6).size(), count);
+}
+
+TEST_F(AudiolistTest, StopListStopsAStepWaitingForItsDelay) {
+  start();
+  sounds->play({.channel = 6, .delay = 2000, .list = {"btn_select", "btn_bm"}});
+  runtime.advance(2400);  // the first sound played from 2000 to 2300; the second waits
+  ASSERT_EQ(playedOn(6), (Paths{"audio/btn_select.wav"}));
+  sounds->stopList(6);
+  // A new list on the channel sets a mark of its own, which the stopped step does not share.
+  sounds->play({.channel = 6, .delay = 1, .list = {"btn_box"}});
+  runtime.advance(3000);
+  EXPECT_EQ(playedOn(6), (Paths{"audio/btn_select.wav", "audio/btn_box.wav"}));
+}
+
+TEST_F(AudiolistTest, AnEndlessListKeepsNoFinishedStepTimer) {
+  start();
+  sounds->play({.channel = 6, .loop = true, .list = {"btn_select", "btn_bm"}});
+  std::vector<std::weak_ptr<platform::Timer>> steps;
+  for (int second = 0; second < 60; ++second) {
+    runtime.advance(1000);
+    steps.push_back(gal.timer("rand"));
+  }
+  ASSERT_GE(playedOn(6).size(), 150u);
+  int held = 0;
+  for (const auto& step : steps) held += !step.expired();
+  EXPECT_LE(held, 1);  // the latest, which the stash holds
 }
 
 TEST_F(AudiolistTest, ListWithoutLoopEndsAfterItsLastSound) {
@@ -379,14 +472,11 @@ TEST_F(AudiolistTest, SyncEntriesWithoutChannelsTakeDistinctFreeChannels) {
 // --- Completions ------------------------------------------------------------------------
 
 struct CompletionCase {
-  const char* label;
+  const char* name;
   LoopArg loop;
   std::function<void(AudiolistTest&, Audiolist&, platform::Audio&, Gal&)> meanwhile;
   int completions;
 };
-void PrintTo(const CompletionCase& c, std::ostream* os) {
-  *os << c.label;
-}
 
 class Completions : public AudiolistTest, public testing::WithParamInterface<CompletionCase> {};
 
@@ -401,25 +491,98 @@ TEST_P(Completions, RunOnlyAtANaturalEndOfALivePage) {
   EXPECT_EQ(ends, GetParam().completions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, Completions,
-    testing::Values(
-        CompletionCase{"NaturalEnd", {}, nullptr, 1}, CompletionCase{"LoopOnceMore", 1, nullptr, 1},
-        CompletionCase{"EndlessLoop", true, nullptr, 0},
-        CompletionCase{"Stopped", {}, [](auto&, auto&, auto& a, auto&) { a.stop(3); }, 0},
-        CompletionCase{
-            "FadedOut", {}, [](auto&, auto& s, auto&, auto&) { s.fadeOut({.channel = 3}); }, 0},
-        CompletionCase{"ListStopped", {}, [](auto&, auto& s, auto&, auto&) { s.stopList(3); }, 0},
-        CompletionCase{"PageLeft", {}, [](auto&, auto&, auto&, auto& g) { g.scChange = false; }, 0},
-        CompletionCase{"Disposed", {}, [](auto&, auto& s, auto&, auto&) { s.dispose(); }, 0},
-        CompletionCase{
-            "FreedWhilePlaying",
-            {},
-            [](auto&, auto& s, auto& a, auto&) { a.dispose(s.loaded().at("crickets").audio); },
-            0},
-        CompletionCase{
-            "ManagerGone", {}, [](auto& t, auto&, auto&, auto&) { t.destroyManager(); }, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+const CompletionCase kCompletionRows[] = {
+    {.name = "NaturalEnd", .completions = 1},
+    {.name = "LoopOnceMore", .loop = 1, .completions = 1},
+    {.name = "EndlessLoop", .loop = true, .completions = 0},
+    {.name = "Stopped",
+     .meanwhile = [](auto&, auto&, auto& a, auto&) { a.stop(3); },
+     .completions = 0},
+    {.name = "FadedOut",
+     .meanwhile = [](auto&, auto& s, auto&, auto&) { s.fadeOut({.channel = 3}); },
+     .completions = 0},
+    {.name = "ListStopped",
+     .meanwhile = [](auto&, auto& s, auto&, auto&) { s.stopList(3); },
+     .completions = 0},
+    {.name = "PageLeft",
+     .meanwhile = [](auto&, auto&, auto&, auto& g) { g.scChange = false; },
+     .completions = 0},
+    {.name = "Disposed",
+     .meanwhile = [](auto&, auto& s, auto&, auto&) { s.dispose(); },
+     .completions = 0},
+    {.name = "FreedWhilePlaying",
+     .meanwhile = [](auto&, auto& s, auto& a,
+                     auto&) { a.dispose(s.loaded().at("crickets").audio); },
+     .completions = 0},
+    {.name = "ManagerGone",
+     .meanwhile = [](auto& t, auto&, auto&, auto&) { t.destroyManager(); },
+     .completions = 0},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, Completions, testing::ValuesIn(kCompletionRows), harness::rowName);
+
+// A request of page 1 whose sound ends just after page 2 was shown: the page is left and the
+// next one shown in the last frame before the sound's end is handled.
+struct AcrossPagesCase {
+  const char* name;
+  const char* list;
+  std::function<void(Audiolist&, std::function<void()> done)> onPage1;
+  double endsAt;
+  std::function<void(Audiolist&)> onPage2;
+  Paths playsOnPage2;
+};
+
+class CompletionsAcrossPages : public AudiolistTest,
+                               public testing::WithParamInterface<AcrossPagesCase> {};
+
+TEST_P(CompletionsAcrossPages, DoNothingOnTheNextPage) {
+  const AcrossPagesCase& c = GetParam();
+  start(c.list);
+  int ran = 0;
+  c.onPage1(*sounds, [&] { ++ran; });
+  runtime.advance(c.endsAt - 20);
+  std::size_t from = audio.record().size();
+  runtime.timers.schedule(1, [&](platform::TimerEvent&) {
+    gal.scChange = false;
+    sounds->dispose();
+    gal.scChange = true;
+    if (c.onPage2) c.onPage2(*sounds);
+  });
+  runtime.frame();
+  ASSERT_LT(runtime.now(), c.endsAt);
+  runtime.advance(3000);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(playedOn(0, from), c.playsOnPage2);
+}
+
+const AcrossPagesCase kAcrossPagesRows[] = {
+    {.name = "GlobalSound",
+     .list = "p_9",
+     .onPage1 = [](Audiolist& s, auto done) { s.play({.name = "btn_select", .onComplete = done}); },
+     .endsAt = 300},
+    {.name = "SyncOfGlobalSounds",
+     .list = "p_9",
+     .onPage1 =
+         [](Audiolist& s, auto done) {
+           s.play({.onComplete = done, .sync = {{.name = "btn_bm"}, {.name = "btn_box"}}});
+         },
+     .endsAt = 300},
+    {.name = "CarryOverStream",
+     .list = "p_1",
+     .onPage1 = [](Audiolist& s,
+                   auto done) { s.play({.name = "music1", .channel = 2, .onComplete = done}); },
+     .endsAt = 2000},
+    {.name = "ListOnAChannelTheNextPageUsesToo",
+     .list = "p_9",
+     .onPage1 =
+         [](Audiolist& s, auto) {
+           s.play({.channel = 6, .loop = true, .list = {"btn_select", "btn_bm"}});
+         },
+     .endsAt = 300 + platform::Runtime::kFrameMs,  // the first step plays in the first frame
+     .onPage2 = [](Audiolist& s) { s.play({.channel = 6, .list = {"btn_box"}}); },
+     .playsOnPage2 = {"audio/btn_box.wav"}},
+};
+INSTANTIATE_TEST_SUITE_P(Requests, CompletionsAcrossPages, testing::ValuesIn(kAcrossPagesRows),
+                         harness::rowName);
 
 TEST_F(AudiolistTest, LoopOnePlaysTwiceAndCompletesOnce) {
   start();

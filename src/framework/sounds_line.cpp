@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "framework/sounds_line.hpp"
 
-#include "framework/audiolist.hpp"
+#include <cstdio>
 
 namespace book {
 
