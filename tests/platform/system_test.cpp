@@ -181,7 +181,7 @@ TEST(PlatformServices, HeadlessIsVirtualAndScriptedWindowedIsRealAndDesktop) {
   EXPECT_EQ(headless.platform.renderer, nullptr);
   EXPECT_NE(headless.platform.scenes, nullptr);
   ASSERT_NE(headless.platform.audio, nullptr);
-  EXPECT_EQ(headless.platform.audio->channelCount(), 64);
+  EXPECT_EQ(headless.platform.audio->channelCount(), 128);
 
   auto options = headlessOptions();
   options.headless = false;
