@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev fonts-dejavu-core libegl1 libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -664,6 +665,60 @@ TEST_F(SdlMixer, FreeWhilePlayingIsAStop) {
   runtime.frame();
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_TRUE(ends[1].completed);
+}
+
+TEST_F(SdlMixer, AStreamPlayedAsItOpensSoundsOnceDecodedAndEndsByItself) {
+  ASSERT_NE(audio, nullptr);  // the reason is on standard error
+  auto stream = audio->loadStream("audio/blip.wav");
+  ASSERT_FALSE(stream->missing);
+  EXPECT_NEAR(stream->lengthMs, 50, 1);
+  audio->play(stream, {.channel = 1, .onComplete = keep});
+  EXPECT_TRUE(audio->isPlaying(1));
+  runUntilEnded();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0].completed);
+}
+
+TEST_F(SdlMixer, AStreamPausedWhileItDecodesStartsPaused) {
+  ASSERT_NE(audio, nullptr);  // the reason is on standard error
+  files.write("audio/voice.wav", wavFile(400, 22050));
+  auto stream = audio->loadStream("audio/voice.wav");
+  audio->play(stream, {.channel = 1, .onComplete = keep});
+  audio->pause(1);
+  Uint64 deadline = SDL_GetTicks64() + 1000;
+  while (SDL_GetTicks64() < deadline) {
+    runtime.frame();
+    SDL_Delay(5);
+  }
+  EXPECT_TRUE(ends.empty());
+  EXPECT_TRUE(audio->isPaused(1));
+  EXPECT_EQ(Mix_Paused(0), 1);
+  audio->resume(1);
+  runUntilEnded();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0].completed);
+}
+
+TEST_F(SdlMixer, AStreamFreedWhileItDecodesIsAStop) {
+  ASSERT_NE(audio, nullptr);  // the reason is on standard error
+  auto stream = audio->loadStream("audio/blip.wav");
+  audio->play(stream, {.channel = 1, .onComplete = keep});
+  audio->dispose(stream);
+  runUntilEnded();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_FALSE(ends[0].completed);
+  EXPECT_FALSE(audio->isActive(1));
+}
+
+TEST_F(SdlMixer, AStreamThatDoesNotDecodeEndsByItselfAtOnce) {
+  ASSERT_NE(audio, nullptr);  // the reason is on standard error
+  files.write("audio/voice.ogg", oggFile("\x01vorbis", 48000, 72000));
+  auto stream = audio->loadStream("audio/voice.ogg");
+  ASSERT_FALSE(stream->missing);  // its headers give a length
+  audio->play(stream, {.channel = 1, .onComplete = keep});
+  runUntilEnded();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0].completed);
 }
 
 TEST_F(SdlMixer, AacFileIsReportedAndCountsAsMissing) {

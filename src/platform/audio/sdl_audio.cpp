@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+
+#include "platform/audio/sound_file.hpp"
 
 namespace platform {
 
@@ -42,15 +45,20 @@ SdlAudio::SdlAudio(Runtime& runtime, Log& log, const ContentRoot& content, int c
   Mix_AllocateChannels(this->channelCount());
   ends_.playOn.assign(static_cast<std::size_t>(this->channelCount()), 0);
   ends_.mixer = this;
+  waiting_.resize(static_cast<std::size_t>(this->channelCount()));
+  frameListener_ = runtime_.addFrameListener([this](double) { takeDecodedStreams(); });
 }
 
 SdlAudio::~SdlAudio() {
+  runtime_.removeFrameListener(frameListener_);
+  decoder_.reset();
   {
     std::lock_guard lock(ends_.mutex);
     ends_.closing = true;
   }
   Mix_HaltChannel(-1);
   for (const auto& entry : loaded_) Mix_FreeChunk(entry.chunk);
+  loaded_.clear();  // streams decoded but never taken are freed while the mixer is open
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -59,9 +67,16 @@ SdlAudio::~SdlAudio() {
 std::optional<double> SdlAudio::decode(const SoundHandle& sound,
                                        const std::filesystem::path& file) {
   freeUnheldChunks();
+  if (sound->stream) {
+    // The headers tell whether the file will decode; the decoding itself goes on meanwhile.
+    SoundFileLength length = readSoundFileLength(file);
+    if (length.status == SoundFileLength::Status::Unreadable) return std::nullopt;
+    loaded_.push_back({.sound = sound, .decoding = decoder_->decode(file)});
+    return length.ms;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
   if (chunk == nullptr) return std::nullopt;
-  loaded_.push_back({sound, chunk});
+  loaded_.push_back({.sound = sound, .chunk = chunk});
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -91,6 +106,16 @@ bool SdlAudio::startVoice(int channel, const Sound& sound, int loops, std::uint6
     return each.sound.lock().get() == &sound;
   });
   if (entry == loaded_.end()) return false;
+  if (entry->decoding) {
+    waiting_[static_cast<std::size_t>(channel - 1)] =
+        Waiting{.sound = &sound, .loops = loops, .play = play};
+    return true;
+  }
+  return this->sound(channel, entry->chunk, loops, play);
+}
+
+bool SdlAudio::sound(int channel, Mix_Chunk* chunk, int loops, std::uint64_t play) {
+  if (chunk == nullptr) return false;
   int mixerChannel = channel - 1;
   {
     std::lock_guard lock(ends_.mutex);
@@ -98,13 +123,32 @@ bool SdlAudio::startVoice(int channel, const Sound& sound, int loops, std::uint6
   }
   // Registered before the play starts, so even the shortest sound cannot end unseen.
   Mix_RegisterEffect(mixerChannel, leaveSamples, onVoiceDone, &ends_);
-  if (Mix_PlayChannel(mixerChannel, entry->chunk, loops) != -1) return true;
+  if (Mix_PlayChannel(mixerChannel, chunk, loops) != -1) return true;
   {
     std::lock_guard lock(ends_.mutex);
     ends_.playOn[static_cast<std::size_t>(mixerChannel)] = 0;
   }
   Mix_UnregisterEffect(mixerChannel, leaveSamples);
   return false;
+}
+
+void SdlAudio::takeDecodedStreams() {
+  for (Loaded& entry : loaded_) {
+    if (!entry.decoding || !entry.decoding->take(entry.chunk)) continue;
+    entry.decoding.reset();
+    auto sound = entry.sound.lock();
+    for (int channel = 1; channel <= channelCount(); ++channel) {
+      auto& waiting = waiting_[static_cast<std::size_t>(channel - 1)];
+      if (!waiting || waiting->sound != sound.get()) continue;
+      Waiting voice = *std::exchange(waiting, std::nullopt);
+      if (!this->sound(channel, entry.chunk, voice.loops, voice.play)) {
+        // A stream that did not decode ends at once, as a missing sound does.
+        postVoiceEnded(channel, voice.play);
+      } else if (voice.paused) {
+        Mix_Pause(channel - 1);
+      }
+    }
+  }
 }
 
 void SdlAudio::onVoiceDone(int mixerChannel, void* data) {
@@ -119,14 +163,17 @@ void SdlAudio::onVoiceDone(int mixerChannel, void* data) {
 }
 
 void SdlAudio::haltVoice(int channel) {
+  waiting_[static_cast<std::size_t>(channel - 1)].reset();
   Mix_HaltChannel(channel - 1);
 }
 
 void SdlAudio::pauseVoice(int channel) {
+  if (auto& waiting = waiting_[static_cast<std::size_t>(channel - 1)]) waiting->paused = true;
   Mix_Pause(channel - 1);
 }
 
 void SdlAudio::resumeVoice(int channel) {
+  if (auto& waiting = waiting_[static_cast<std::size_t>(channel - 1)]) waiting->paused = false;
   Mix_Resume(channel - 1);
 }
 
