@@ -168,6 +168,7 @@ class Audiolist {
   void duck();
   void onNarrationEnd(const std::shared_ptr<VoCompletion>& completion);
   void startNarration(const std::string& name, const std::shared_ptr<VoCompletion>& completion);
+
   platform::Audio& audio_;
   platform::Runtime& runtime_;
   platform::Log& log_;
