@@ -1,6 +1,7 @@
 #include "platform/audio/stream_decoder.hpp"
 
 #include <SDL_mixer.h>
+#include <SDL_thread.h>
 
 #include <utility>
 
@@ -52,7 +53,11 @@ void StreamDecoder::run() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (stopping_) return;
+      if (stopping_) {
+        // SDL keeps per-thread data (its error text) that only its own threads free.
+        SDL_TLSCleanup();
+        return;
+      }
       stream = std::move(waiting_.front());
       waiting_.pop_front();
     }
