@@ -237,7 +237,11 @@ TEST(AudiolistChannels, EveryGlobalAndLargestPageSoundFindsAFreeChannel) {
   }
   book.wait(100);
   EXPECT_EQ(book.platform.log.count("** NO FREE CHANNEL FOR"), 0);
-  EXPECT_EQ(book.book->audiolist.loaded().at("forest").channel, 78);
+  for (const std::string list : {"global", "p_19"}) {
+    for (const SoundRecord& record : soundLists().at(list)) {
+      EXPECT_TRUE(book.book->audiolist.loaded().at(record.name).channel) << record.name;
+    }
+  }
 }
 
 TEST_F(AudiolistTest, UnloadedSoundPrintsBothLinesAndPlaysNothing) {
