@@ -86,7 +86,7 @@ TEST(ScriptedSystem, AnsweringWithoutAlertOrWithAnUnknownButtonFails) {
   system.showAlert(question(answers));
   auto error = system.answerAlert("MAYBE");
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("\"MAYBE\""), std::string::npos);
+  EXPECT_EQ(*error, "the alert has no such button; it has \"NO\" \"YES\"");
   EXPECT_TRUE(system.alertOpen());
   h.platform.runtime.frame();
   EXPECT_TRUE(answers.empty());
@@ -133,9 +133,9 @@ TEST(DesktopSystem, ExitStorePopupStatusBarAndResumeAfterMinimising) {
   runtime.frame();
   EXPECT_EQ(resumes, 1);
 
-  EXPECT_FALSE(system.quitRequested());
+  EXPECT_FALSE(system.exitRequested());
   system.exitApp();
-  EXPECT_TRUE(system.quitRequested());
+  EXPECT_TRUE(system.exitRequested());
 }
 
 struct ScreenCase {
