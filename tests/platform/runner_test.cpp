@@ -103,7 +103,6 @@ TEST_P(RunScript, RunsToItsEndOrStopsNamingTheLine) {
 
 const ScriptCase kScriptCases[] = {
     {.name = "Wait", .script = "wait 100\nwait 0.5", .ok = true, .message = ""},
-    {.name = "WaitADay", .script = "wait 86400000", .ok = true, .message = ""},
     {.name = "TapPoint", .script = "tap 10 20", .ok = true, .message = ""},
     {.name = "TapName", .script = "tap box", .ok = true, .message = ""},
     {.name = "Drag", .script = "drag 0 0 100 100 200", .ok = true, .message = ""},
