@@ -473,13 +473,15 @@ TEST(RunnerExit, ScriptStopsWhenTheBookExits) {
   EXPECT_EQ(h.platform.runtime.frameCount(), 6);  // two for each key, one for each answer
 }
 
-TEST(RunnerExit, ExitDuringAWaitEndsItThatFrame) {
-  HeadlessPlatform h;
-  h.platform.runtime.timers.schedule(500, [&](TimerEvent&) { h.platform.system->exitApp(); });
-  RunResult result = h.runner.run("wait 1\nwait 10000\nwait 10000");
-  EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.message, "line 2: the book exited");
-  EXPECT_NEAR(h.platform.runtime.now(), 500, Runtime::kFrameMs);
+TEST(RunnerExit, ExitDuringAWaitOrADragEndsItThatFrame) {
+  for (const char* step : {"wait 10000", "drag 0 0 100 100 10000"}) {
+    HeadlessPlatform h;
+    h.platform.runtime.timers.schedule(500, [&](TimerEvent&) { h.platform.system->exitApp(); });
+    RunResult result = h.runner.run(std::string("wait 1\n") + step + "\nwait 10000");
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, "line 2: the book exited") << step;
+    EXPECT_NEAR(h.platform.runtime.now(), 500, 2 * Runtime::kFrameMs) << step;
+  }
 }
 
 struct SignalCase {

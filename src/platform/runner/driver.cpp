@@ -26,8 +26,8 @@ StepError checkDuration(const std::string& step, double ms) {
 
 }  // namespace
 
-bool Driver::stopped() const {
-  return platform_.system->exitRequested() || StopSignals::caught() != 0;
+bool Driver::interrupted(bool exitAtStart) const {
+  return StopSignals::caught() != 0 || (!exitAtStart && platform_.system->exitRequested());
 }
 
 void Driver::touch(TouchPhase phase, double x, double y) {
@@ -38,7 +38,8 @@ void Driver::touch(TouchPhase phase, double x, double y) {
 StepError Driver::wait(double ms) {
   if (auto error = checkDuration("wait", ms)) return error;
   // Frame by frame, so that an exit or a stop signal ends the wait at once.
-  for (double left = ms; left > 0 && !stopped(); left -= Runtime::kFrameMs)
+  bool exitAtStart = platform_.system->exitRequested();
+  for (double left = ms; left > 0 && !interrupted(exitAtStart); left -= Runtime::kFrameMs)
     platform_.runtime.advance(std::min(left, Runtime::kFrameMs));
   return std::nullopt;
 }
@@ -64,8 +65,9 @@ StepError Driver::tap(const std::string& name) {
 StepError Driver::drag(double x1, double y1, double x2, double y2, double ms) {
   if (auto error = checkDuration("drag", ms)) return error;
   int moves = std::max(1, static_cast<int>(std::lround(ms / Runtime::kFrameMs)));
+  bool exitAtStart = platform_.system->exitRequested();
   touch(TouchPhase::Began, x1, y1);
-  for (int i = 1; i <= moves && !stopped(); ++i) {
+  for (int i = 1; i <= moves && !interrupted(exitAtStart); ++i) {
     double t = static_cast<double>(i) / moves;
     touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
   }

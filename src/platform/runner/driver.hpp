@@ -13,8 +13,8 @@ using StepError = std::optional<std::string>;
 
 // Plays the reader's part on a headless platform: time passes, fingers touch the screen,
 // keys are pressed, alerts are answered. Input goes through the frame loop as the window's
-// events would: each touch or key phase is posted and delivered by its own frame. Time
-// stops passing once the book asks to exit or a stop signal is caught (see stopped()).
+// events would: each touch or key phase is posted and delivered by its own frame. A wait or
+// a drag ends early at the frame in which the book asks to exit or a stop signal is caught.
 class Driver {
  public:
   // The longest a wait or a drag may take: a virtual day.
@@ -34,13 +34,13 @@ class Driver {
   StepError alert(const std::string& buttonLabel);
   StepError resume();
 
-  // The book asked to exit, or a stop signal was caught: the run should end.
-  bool stopped() const;
-
  private:
   Platform& platform_;
 
   void touch(TouchPhase phase, double x, double y);
+  // A stop signal was caught, or the book asked to exit since a step began (`exitAtStart`
+  // tells whether it had before).
+  bool interrupted(bool exitAtStart) const;
 };
 
 }  // namespace platform
