@@ -2,14 +2,18 @@
 
 namespace platform {
 
+bool takesTouches(const DisplayObject& object) {
+  bool shown = object.isVisible && object.alpha > 0;
+  if (dynamic_cast<const Group*>(&object)) return shown;
+  return shown || object.isHitTestable;
+}
+
 namespace {
 
-// A subtree inside an invisible or fully transparent group takes no hit; a leaf that is
-// invisible or transparent itself takes hits only when it is hit-testable.
 void collect(const ObjectPtr& object, Point p, std::vector<ObjectPtr>& out) {
+  if (!takesTouches(*object)) return;
   auto* group = dynamic_cast<Group*>(object.get());
   if (group) {
-    if (!group->isVisible || group->alpha <= 0) return;
     if (!group->admitsHit(p)) return;
     std::size_t before = out.size();
     const auto children = group->children();
@@ -18,8 +22,6 @@ void collect(const ObjectPtr& object, Point p, std::vector<ObjectPtr>& out) {
     if (childHit && group->hasTouchListener()) out.push_back(object);
     return;
   }
-  bool shown = object->isVisible && object->alpha > 0;
-  if (!shown && !object->isHitTestable) return;
   if (object->hasTouchListener() && object->hitTest(p)) out.push_back(object);
 }
 

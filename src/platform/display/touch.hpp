@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// The hit rule: whether touches can reach an object (a group: anything inside it). An
+// invisible or fully transparent group hides its whole subtree; an invisible or transparent
+// leaf takes touches only when it is hit-testable.
+bool takesTouches(const DisplayObject& object);
+
 // Delivers touches to the display tree: front to back over the objects under the point,
 // each object's listeners in turn, until one consumes it. An object that holds the focus
 // of a touch receives all its later phases alone.

@@ -14,6 +14,8 @@ struct Renderer::Impl {
       : log(log), stage(stage), backend(openBackend(options, log)) {
     if (backend)
       painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
+    else
+      startError = SDL_GetError();
   }
 
   Log& log;
@@ -23,6 +25,7 @@ struct Renderer::Impl {
   Filters filters;
   std::unique_ptr<Painter> painter;
   Texture captureTarget;
+  std::string startError;
 
   std::pair<int, int> outputSize() const {
     int w = 0, h = 0;
@@ -59,6 +62,10 @@ Renderer::~Renderer() = default;
 
 bool Renderer::ok() const {
   return impl_->painter != nullptr;
+}
+
+const std::string& Renderer::startError() const {
+  return impl_->startError;
 }
 
 std::string Renderer::backendName() const {

@@ -26,6 +26,8 @@ class Renderer {
   ~Renderer();
 
   bool ok() const;
+  // Why the renderer did not start (SDL's own words); "" when it did.
+  const std::string& startError() const;
   std::string backendName() const;  // "opengl" or "software"
   void render();                    // draws the stage and presents it
   // The stage as it stands now, at the window's pixel size.
