@@ -252,8 +252,7 @@ PageScene& PageMachine::sceneObject(const std::string& name) {
       onShowDid(*page);
   });
   scene->onHide = lifetime_.guard([this, name](platform::ScenePhase phase) {
-    if (auto* page = findScene(name); page && phase == platform::ScenePhase::Will)
-      teardown(*page);
+    if (auto* page = findScene(name); page && phase == platform::ScenePhase::Will) teardown(*page);
   });
   // From the moment it is made until its teardown, the scene builds the HUD a page asks for.
   platform_.runtime.events.addListener("bookMark",
@@ -349,8 +348,9 @@ void PageMachine::bookMark(PageScene& scene, const platform::Event& event) {
   const auto* given = std::any_cast<BookmarkParams>(&event.payload);
   BookmarkParams params = given ? *given : BookmarkParams{};
   auto sceneGroup = params.group ? params.group : scene.scene->view;
-  bm_.create(
-      {.sceneGroup = std::move(sceneGroup), .pageGroup = scene.pageGroup, .params = std::move(params)});
+  bm_.create({.sceneGroup = std::move(sceneGroup),
+              .pageGroup = scene.pageGroup,
+              .params = std::move(params)});
 }
 
 }  // namespace book

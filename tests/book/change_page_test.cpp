@@ -79,7 +79,11 @@ const ChangeCase kChanges[] = {
      .arg = word("5"),
      .page = 5,
      .last = word("cover")},
-    {.name = "NextAfterADigitString", .before = {word("5")}, .arg = std::nullopt, .page = 6, .last = 5},
+    {.name = "NextAfterADigitString",
+     .before = {word("5")},
+     .arg = std::nullopt,
+     .page = 6,
+     .last = 5},
     {.name = "NextPastLastPageStays",
      .before = {21},
      .arg = std::nullopt,
@@ -110,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ChangePageTest, testing::ValuesIn(kChanges), har
 
 struct SameFrameCase {
   const char* name;
-  std::vector<PageArg> asked;  // by timers of page 2 that fall in one frame, in this order
+  std::vector<PageArg> asked;  // by callbacks of page 2 that fall in one frame, in this order
   PageId page;
 };
 
@@ -118,12 +122,11 @@ class SameFrameTest : public PageMachineTest, public testing::WithParamInterface
 
 TEST_P(SameFrameTest, TheLastChangeOfAFrameIsTheOneMade) {
   const SameFrameCase& c = GetParam();
+  // Timers of their own, not stashed: the first change's teardown would cancel stashed ones.
   addPage(*h.book, "2", journal, {.onSetup = [&c](Book& b) {
-    int n = 0;
     for (const auto& arg : c.asked)
-      b.gal.stashTimer("ask" + std::to_string(n++),
-                       b.platform.runtime.timers.schedule(
-                           1500, [&b, arg](platform::TimerEvent&) { b.gal.changePage(arg); }));
+      b.platform.runtime.timers.schedule(
+          1500, [&b, arg](platform::TimerEvent&) { b.gal.changePage(arg); });
   }});
   start();
   go(2);
@@ -275,20 +278,25 @@ TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
   EXPECT_EQ(journal->timeOf("vo done"), -1);
 }
 
-TEST_F(PageMachineTest, NothingRunsAfterTheBookIsGone) {
+struct GoneCase {
+  const char* name;
+  // Brings the book on page 3 to the moment it is destroyed at.
+  std::function<void(harness::BookHarness&)> moment;
+};
+
+class BookGoneTest : public PageMachineTest, public testing::WithParamInterface<GoneCase> {};
+
+TEST_P(BookGoneTest, NothingRunsAfterTheBookIsGone) {
   addPage(*h.book, "3", journal, {.onSetup = [this](Book& b) {
     b.gal.voPlay({.complete = [this] { journal->note(0, "narration ended"); }});
   }});
   start();
   go(3);
-  h.gal().changePage(std::nullopt);
-  h.wait(100);  // a turn under way: page 4 built, not yet shown
-  h.gal().tran("slowBlack", {});
-  h.gal().changePage(std::nullopt);  // waits for that turn
-  h.key("back");                     // an alert whose answer comes after the book is gone
+  h.key("back");  // an alert whose answer comes after the book is gone
+  GetParam().moment(h);
   const auto entries = journal->entries.size();
-  const auto switches = h.platform.scenes->currentName();
-  const auto plays = h.mixer().size();
+  const auto scene = h.platform.scenes->currentName();
+  const auto mixerRecords = h.mixer().size();
 
   h.book.reset();
   h.alert("YES");
@@ -299,11 +307,33 @@ TEST_F(PageMachineTest, NothingRunsAfterTheBookIsGone) {
   h.wait(1000);
 
   EXPECT_EQ(journal->entries.size(), entries);
-  EXPECT_EQ(h.platform.scenes->currentName(), switches);
-  EXPECT_EQ(h.mixer().size(), plays);
+  EXPECT_EQ(h.platform.scenes->currentName(), scene);
+  EXPECT_EQ(h.mixer().size(), mixerRecords);
   EXPECT_FALSE(h.system().exitRequested());
   EXPECT_FALSE(h.system().alertOpen());
 }
+
+const GoneCase kGone[] = {
+    {.name = "ChangeAskedFor",
+     .moment = [](harness::BookHarness& h) { h.gal().changePage(std::nullopt); }},
+    {.name = "TurnRunningAndAnotherWaiting",
+     .moment =
+         [](harness::BookHarness& h) {
+           h.gal().changePage(std::nullopt);
+           h.wait(100);  // page 4 built, not yet shown
+           h.gal().tran("slowBlack", {});
+           h.gal().changePage(std::nullopt);
+         }},
+    {.name = "SlowBlackFadeRunning",
+     .moment =
+         [](harness::BookHarness& h) {
+           h.gal().tran("slowBlack", {});
+           h.gal().changePage(std::nullopt);
+           h.wait(500);
+         }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, BookGoneTest, testing::ValuesIn(kGone), harness::rowName);
 
 TEST_F(PageMachineTest, TouchesReachAPageOnlyOnceItsSetupHasRun) {
   auto fullScreenButton = [this](const std::string& id) {

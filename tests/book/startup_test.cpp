@@ -25,11 +25,10 @@ TEST(StartupTest, DefaultsObjectsAndFirstPage) {
   auto journal = std::make_shared<Journal>();
   // What the first page sees while it is built, before its show sets the life-cycle flags.
   std::optional<bool> scChangeAtCreate, isPausedAtCreate;
-  addPage(*h.book, "cover", journal,
-          {.showBM = false, .onCreate = [&](Book& b, const CreateArgs&) {
-             scChangeAtCreate = b.gal.scChange;
-             isPausedAtCreate = b.gal.isPaused;
-           }});
+  addPage(*h.book, "cover", journal, {.showBM = false, .onCreate = [&](Book& b, const CreateArgs&) {
+                                        scChangeAtCreate = b.gal.scChange;
+                                        isPausedAtCreate = b.gal.isPaused;
+                                      }});
   addWholeBook(*h.book, journal);
   Gal& gal = h.gal();
   gal.firstRun = false;

@@ -85,8 +85,18 @@ const TranCase kTrans[] = {
      .effect = "custom",
      .time = 300,
      .outTo = 1},
-    {.name = "Curl", .flag = "curl", .capture = true, .effect = "custom", .time = 500, .outTo = 0.5},
-    {.name = "Book", .flag = "book", .capture = true, .effect = "custom", .time = 500, .outTo = 0.5},
+    {.name = "Curl",
+     .flag = "curl",
+     .capture = true,
+     .effect = "custom",
+     .time = 500,
+     .outTo = 0.5},
+    {.name = "Book",
+     .flag = "book",
+     .capture = true,
+     .effect = "custom",
+     .time = 500,
+     .outTo = 0.5},
     {.name = "Dissolve",
      .flag = "dissolve",
      .capture = true,
@@ -181,8 +191,7 @@ const SlowBlackCase kSlowBlack[] = {
     {.name = "TwoSeconds", .fadeTime = 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(FadeTimes, SlowBlackTest, testing::ValuesIn(kSlowBlack),
-                         harness::rowName);
+INSTANTIATE_TEST_SUITE_P(FadeTimes, SlowBlackTest, testing::ValuesIn(kSlowBlack), harness::rowName);
 
 TEST_F(TransitionTest, TurnAskedForDuringATurnKeepsItsOwnFlags) {
   h.start();

@@ -158,7 +158,8 @@ class ImageSetTest : public testing::TestWithParam<SuffixCase> {};
 TEST_P(ImageSetTest, HighestThresholdReached) {
   const SuffixCase& c = GetParam();
   platform::Log log;
-  const Device device = profileOf({.model = "Tab", .pixelWidth = 4000, .pixelHeight = c.pixelsHigh}, log);
+  const Device device =
+      profileOf({.model = "Tab", .pixelWidth = 4000, .pixelHeight = c.pixelsHigh}, log);
   EXPECT_EQ(device.imageSuffix, c.suffix);
 }
 

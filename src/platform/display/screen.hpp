@@ -22,7 +22,7 @@ struct ScreenConfig {
 
 // What follows from the screen and the configuration, computed once for the run.
 struct Screen {
-  double contentWidth = 0;   // landscape, in content units
+  double contentWidth = 0;  // landscape, in content units
   double contentHeight = 0;
   // The suffix of the image set with the highest threshold that the screen reaches; none
   // below the lowest threshold.
