@@ -9,7 +9,7 @@ namespace book {
 Book::Book(platform::Platform& platform)
     : platform(platform),
       gal(platform.runtime),
-      device(computeDevice(platform.system->deviceInfo(), platform.log)),
+      device(computeDevice(platform.system->deviceInfo(), platform.screen, platform.log)),
       debugConsole(platform.log),
       animpresets(platform.runtime, gal, platform.log),
       scTable(platform.log, platform.runtime.random, platform.documents),

@@ -16,20 +16,17 @@ struct BookmarkParams {
   std::optional<std::vector<double>> color;
   std::optional<std::vector<double>> hem;
   std::optional<double> tAlpha, showBM, showVol, showFrame;
-  platform::GroupPtr group;
+  platform::GroupPtr group;  // the HUD's parent in place of the scene's view
+  // Sent by some pages; the HUD takes no notice of them.
   std::optional<bool> enable;
   std::optional<double> frame;
 };
 
-// What the bookmark HUD is built from.
+// What the bookmark HUD is built from: the scene's groups and the page's parameters.
 struct BookmarkRequest {
   platform::GroupPtr sceneGroup;
   platform::GroupPtr pageGroup;
-  std::optional<std::string> dispatch;
-  std::any mode;
-  std::optional<std::vector<double>> color;
-  std::optional<std::vector<double>> hem;
-  std::optional<double> tAlpha, showBM, showVol, showFrame;
+  BookmarkParams params;
 };
 
 // The bookmark HUD of the page scene. This body keeps the request of the HUD it stands for.
