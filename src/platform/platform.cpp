@@ -55,10 +55,10 @@ std::filesystem::path userDataFolder() {
 Platform::Platform(const PlatformOptions& platformOptions)
     : options(platformOptions),
       content(options.assets),
-      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real),
+      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real, &log),
       display(log, content),
       stage(contentWidth(options), kContentHeight),
-      touches(stage.root),
+      touches(stage.root, runtime.faults),
       seed(options.seed.value_or(runtime.wallClockSeconds())),
       documents(options.documents.empty() ? userDataFolder() : options.documents) {
   if (options.captureLog) log.startCapture();

@@ -7,6 +7,7 @@
 
 #include "platform/display/object.hpp"
 #include "platform/runtime/easing.hpp"
+#include "platform/runtime/faults.hpp"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ using TweenHandle = std::shared_ptr<Tween>;
 // then the completions of those that ended, in start order.
 class Tweens {
  public:
-  explicit Tweens(const double& now) : now_(now) {}
+  Tweens(const double& now, const Faults& faults) : now_(now), faults_(faults) {}
 
   TweenHandle to(const ObjectPtr& object, TweenParams params);
   static void cancel(const TweenHandle& tween);
@@ -52,6 +53,7 @@ class Tweens {
 
  private:
   const double& now_;
+  const Faults& faults_;
   std::vector<TweenHandle> tweens_;
 };
 
