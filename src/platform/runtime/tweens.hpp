@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -31,6 +32,10 @@ struct Tween {
   bool cancelled = false;
   bool finished = false;
   bool running() const { return !cancelled && !finished; }
+  // When a finite tween's last iteration ends, by its own clock: a pause moves it later.
+  double endsAt() const {
+    return startTime + params.delay + params.time * std::max(1, params.iterations);
+  }
 };
 using TweenHandle = std::shared_ptr<Tween>;
 
