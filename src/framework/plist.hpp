@@ -15,6 +15,7 @@
 #include "lang/textimg.hpp"
 #include "platform/display/display.hpp"
 #include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace book {
@@ -67,7 +68,14 @@ class Plist {
   void setTextRenderers(std::unique_ptr<TextRenderer> table, std::unique_ptr<TextRenderer> multi);
 
  private:
-  struct Build;
+  // The state of one createObj call.
+  struct Build {
+    const CreateParams& params;
+    platform::GroupPtr layer;  // the current layer; none until a record names one
+    std::size_t index = 0;     // position of the record being built, from 1
+    std::string suffix;        // the image-set suffix of this call
+  };
+
   platform::Display& display_;
   platform::Runtime& runtime_;
   platform::Log& log_;
@@ -79,18 +87,11 @@ class Plist {
   std::unique_ptr<TextRenderer> textmodule_;
   std::unique_ptr<TextRenderer> textmultiline_;
   Registry registry_;
+  platform::Lifetime lifetime_;
 
   platform::GroupPtr layerFor(Build& build, const std::string& key);
-  platform::ObjectPtr buildKind(Build& build, const StageRecord& record);
-  platform::ObjectPtr makeObject(Build& build, const StageRecord& record, const std::string& gen);
-  platform::ObjectPtr buildImage(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildText(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildTextImg(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildSprite(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildSpine(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildButton(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildWebView(Build& build, const StageRecord& record);
-  void applyProperties(const StageRecord& record, platform::DisplayObject& object);
+  void buildRecord(Build& build, const StageRecord& record);
+  void buildSpine(Build& build, const StageRecord& record);
   void applyLayerKeys(Build& build, const StageRecord& record);
   std::string imageSuffix(const CreateParams& params) const;
   static StageListError fault(const Build& build, const StageRecord& record,

@@ -1,6 +1,5 @@
 #include "presets/sc_table.hpp"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -12,12 +11,6 @@ namespace {
 
 bool isTable(const Table& value) {
   return value.is_object() || value.is_array();
-}
-
-std::string identity(const void* address) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "table: %p", address);
-  return buffer;
 }
 
 // Lists count their positions from 1.
@@ -47,17 +40,6 @@ Table strip(const Table& source) {
 
 }  // namespace
 
-std::string valueText(const Table& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (isTable(value)) return identity(&value);
-  return value.dump();
-}
-
-std::string valueText(const platform::ObjectPtr& object) {
-  if (!object) return "nil";
-  return "display object " + (object->name.empty() ? identity(object.get()) : object->name);
-}
-
 ScTable::ScTable(platform::Log& log, platform::Random& random, std::filesystem::path documents)
     : log_(log), random_(random), documents_(std::move(documents)) {}
 
@@ -77,9 +59,8 @@ std::size_t ScTable::count(const Table& t) {
 }
 
 void ScTable::kvPrint(const Table& t) {
-  forEachEntry(t, [this](const std::string& key, const Table& value) {
-    log_.print("k, v = " + key + " " + valueText(value));
-  });
+  forEachEntry(
+      t, [this](const std::string& key, const Table& value) { log_.print(entryLine(key, value)); });
 }
 
 void ScTable::dump(const Table& value, const std::string& indent, std::size_t nest,
@@ -90,7 +71,7 @@ void ScTable::dump(const Table& value, const std::string& indent, std::size_t ne
   }
   forEachEntry(value, [&](const std::string& key, const Table& entry) {
     if (isTable(entry)) {
-      log_.print(indent + "[" + key + "] => " + identity(&entry) + " {");
+      log_.print(indent + "[" + key + "] => " + identityText(&entry) + " {");
       dump(entry, indent + std::string(key.size() + nest, ' '), nest, close);
       log_.print(indent + std::string(key.size() + close, ' ') + "}");
     } else if (entry.is_string()) {
@@ -103,7 +84,7 @@ void ScTable::dump(const Table& value, const std::string& indent, std::size_t ne
 
 void ScTable::print(const Table& value) {
   if (isTable(value)) {
-    log_.print(identity(&value) + " {");
+    log_.print(identityText(&value) + " {");
     dump(value, "  ", 8, 6);
     log_.print("}");
   } else {
@@ -114,7 +95,7 @@ void ScTable::print(const Table& value) {
 
 void ScTable::print_r(const Table& value) {
   if (isTable(value)) {
-    log_.print(identity(&value) + " {");
+    log_.print(identityText(&value) + " {");
     dump(value, " ", 1, 1);
     log_.print("}");
   } else {

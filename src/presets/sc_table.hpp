@@ -5,23 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/value_text.hpp"
 #include "platform/display/object.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/random.hpp"
 
 namespace book {
-
-using Table = nlohmann::json;
-
-// The text form of a value in the developer dumps.
-std::string valueText(const Table& value);
-std::string valueText(const platform::ObjectPtr& object);
 
 // Operations on lists, tables and display groups. Tables are JSON values; lists are vectors.
 class ScTable {
@@ -50,10 +44,7 @@ class ScTable {
                   list[static_cast<std::size_t>(random_.between(1, k) - 1)]);
     return list;
   }
-  template <class Map>
-  static void kvPrint(platform::Log& log, const Map& t) {
-    for (const auto& [key, value] : t) log.print("k, v = " + key + " " + valueText(value));
-  }
+  // One entry line per entry, lists counting from 1.
   void kvPrint(const Table& t);
 
   void print(const Table& value);
