@@ -9,6 +9,10 @@ namespace book {
 
 namespace {
 
+// The line layouts of print and print_r.
+constexpr ScTable::DumpLayout kPrintLayout{"  ", 8, 6};
+constexpr ScTable::DumpLayout kPrintRLayout{" ", 1, 1};
+
 bool isTable(const Table& value) {
   return value.is_object() || value.is_array();
 }
@@ -82,25 +86,23 @@ void ScTable::dump(const Table& value, const std::string& indent, std::size_t ne
   });
 }
 
-void ScTable::print(const Table& value) {
+void ScTable::dumpWhole(const Table& value, const DumpLayout& layout) {
   if (isTable(value)) {
     log_.print(identityText(&value) + " {");
-    dump(value, "  ", 8, 6);
+    dump(value, layout.indent, layout.nest, layout.close);
     log_.print("}");
   } else {
-    dump(value, "  ", 8, 6);
+    dump(value, layout.indent, layout.nest, layout.close);
   }
+}
+
+void ScTable::print(const Table& value) {
+  dumpWhole(value, kPrintLayout);
   log_.print("");
 }
 
 void ScTable::print_r(const Table& value) {
-  if (isTable(value)) {
-    log_.print(identityText(&value) + " {");
-    dump(value, " ", 1, 1);
-    log_.print("}");
-  } else {
-    dump(value, " ", 1, 1);
-  }
+  dumpWhole(value, kPrintRLayout);
 }
 
 void ScTable::gpLevel1Print(const platform::GroupPtr& group) {

@@ -106,6 +106,14 @@ class ScTable {
     return list[static_cast<std::size_t>(random_.between(1, static_cast<int>(list.size())) - 1)];
   }
 
+  // How a dump lays out its lines: the first indent, the extra indent of a nested table past
+  // its key, and the indent of its closing brace past its key.
+  struct DumpLayout {
+    const char* indent;
+    std::size_t nest;
+    std::size_t close;
+  };
+
  private:
   platform::Log& log_;
   platform::Random& random_;
@@ -113,6 +121,7 @@ class ScTable {
 
   std::optional<std::filesystem::path> documentPath(const std::string& fileName) const;
   void dump(const Table& value, const std::string& indent, std::size_t nest, std::size_t close);
+  void dumpWhole(const Table& value, const DumpLayout& layout);
 };
 
 }  // namespace book
