@@ -102,9 +102,14 @@ void Plist::buildRecord(Build& build, const StageRecord& record) {
     buildSpine(build, record);
     return;
   }
-  KindContext context{
-      display_,    log_, gal_, textimg_, *textmodule_, *textmultiline_, build.params.pageGroup,
-      build.suffix};
+  KindContext context{.display = display_,
+                      .log = log_,
+                      .gal = gal_,
+                      .textimg = textimg_,
+                      .textTable = *textmodule_,
+                      .textMulti = *textmultiline_,
+                      .pageGroup = build.params.pageGroup,
+                      .suffix = build.suffix};
   platform::ObjectPtr object;
   try {
     object = buildObject(context, record);

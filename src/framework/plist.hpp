@@ -39,7 +39,9 @@ class StageListError : public std::runtime_error {
 };
 
 // Builds screens from stage lists into the one object registry, and carries the touch
-// convention of the book: an object's `dispatch` names a global event or a function.
+// convention of the book: an object's `dispatch` names a global event or a function. The
+// objects of the kinds are made by the builders of stage_kinds; Plist works through the
+// list, makes the layers, anchors, registers and makes the objects touchable.
 class Plist {
  public:
   Plist(platform::Display& display, platform::Runtime& runtime, platform::Log& log, Gal& gal,
