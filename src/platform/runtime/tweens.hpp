@@ -46,6 +46,8 @@ class Tweens {
   Tweens(const double& now, const Faults& faults) : now_(now), faults_(faults) {}
 
   TweenHandle to(const ObjectPtr& object, TweenParams params);
+  // Stops a tween for good; one that ended in this frame and still waits for its completion
+  // loses the completion.
   static void cancel(const TweenHandle& tween);
   void pause(const TweenHandle& tween);
   void resume(const TweenHandle& tween);
