@@ -52,10 +52,10 @@ Platform::Platform(const PlatformOptions& platformOptions)
     : options(platformOptions),
       screen(screenFor(options.screen, options.pixelWidth, options.pixelHeight)),
       content(options.assets),
-      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real),
+      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real, &log),
       display(log, content),
       stage(screen.contentWidth, screen.contentHeight),
-      touches(stage.root),
+      touches(stage.root, runtime.faults),
       seed(options.seed.value_or(runtime.wallClockSeconds())),
       documents(options.documents.empty() ? userDataFolder() : options.documents) {
   if (options.captureLog) log.startCapture();

@@ -45,7 +45,8 @@ bool onScreen(const DisplayObject& object, const Stage& stage) {
 bool visitReachable(const ObjectPtr& object, const Stage& stage,
                     const std::function<bool(const ObjectPtr&)>& visit) {
   if (!takesTouches(*object)) return false;
-  if (auto* group = dynamic_cast<const Group*>(object.get())) {
+  auto* group = dynamic_cast<const Group*>(object.get());
+  if (group && shownToTouches(*object)) {
     const auto& children = group->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       if (visitReachable(*it, stage, visit)) return true;
