@@ -13,7 +13,8 @@ using testing_pages::WholeBookTest;
 
 class TeardownTest : public WholeBookTest {
  protected:
-  // Two tweens of page 1 that end in the same frame: the first turns the page.
+  // Two tweens of page 1 that end in the same frame: the first turns the page, the second
+  // chains a tween of its own.
   void turnFromACompletion() {
     auto first = h.platform.display.newRect(nullptr, 0, 0, 10, 10);
     first->name = "turner";
@@ -22,10 +23,14 @@ class TeardownTest : public WholeBookTest {
     h.book->animpresets.create({.obj = first, .time = 0.2, .x = 10, .onComplete = [this](auto&) {
                                   h.gal().changePage(std::nullopt);
                                 }});
-    h.book->animpresets.create({.obj = second, .time = 0.2, .x = 10, .onComplete = [this](auto&) {
-                                  journal->note(h.now(),
-                                                "chained on " + pageIdText(h.gal().pageCur));
-                                }});
+    h.book->animpresets.create(
+        {.obj = second, .time = 0.2, .x = 10, .onComplete = [this, second](auto&) {
+           journal->note(h.now(), "second on " + pageIdText(h.gal().pageCur));
+           h.book->animpresets.create(
+               {.obj = second, .time = 0.2, .x = 20, .onComplete = [this](auto&) {
+                  journal->note(h.now(), "chained on " + pageIdText(h.gal().pageCur));
+                }});
+         }});
   }
 };
 
@@ -35,8 +40,9 @@ TEST_F(TeardownTest, TweenEndingInTheFrameThatTurnsThePageDoesNotComplete) {
   go(1);
   h.wait(3000);
   EXPECT_EQ(h.gal().pageCur, PageId(2));
+  EXPECT_EQ(journal->timeOf("second on 2"), -1);
   EXPECT_EQ(journal->timeOf("chained on 2"), -1);
-  EXPECT_EQ(journal->timeOf("chained on 1"), -1);
+  EXPECT_EQ(journal->timeOf("chained on 1"), -1) << "the chained tween dies with its page";
   EXPECT_GE(journal->timeOf("setup 2"), 0);
 }
 
