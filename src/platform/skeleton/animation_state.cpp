@@ -169,16 +169,16 @@ bool AnimationState::callMoments(int track, const EntryPtr& entry, double until)
     time_ = entry->startTime + moment;
     return tell(track, std::move(notice));
   };
-  auto event = [&](const Event& e) { return Notice{Notice::Kind::Event, track, 0, e}; };
+  auto event = [&](const SkeletonEvent& e) { return Notice{Notice::Kind::Event, track, 0, e}; };
   if (!entry->loop || duration <= 0) {
-    for (const Event& e : animation.events)
+    for (const SkeletonEvent& e : animation.events)
       if (due(e.time) && !call(e.time, event(e))) return false;
     if (due(duration) && !call(duration, {Notice::Kind::Complete, track, 1})) return false;
   } else {
     auto loop = static_cast<long long>(std::floor(std::max(entry->handledTo, 0.0) / duration));
     for (; static_cast<double>(loop) * duration <= end; ++loop) {
       double base = static_cast<double>(loop) * duration;
-      for (const Event& e : animation.events)
+      for (const SkeletonEvent& e : animation.events)
         if (due(base + e.time) && !call(base + e.time, event(e))) return false;
       double complete = base + duration;
       if (due(complete) &&

@@ -64,7 +64,7 @@ class AnimationState {
   struct Listeners {
     std::function<void(int track)> start, end;
     std::function<void(int track, int loopCount)> complete;
-    std::function<void(int track, const Event& event)> event;
+    std::function<void(int track, const SkeletonEvent& event)> event;
   };
 
   explicit AnimationState(std::shared_ptr<const AnimationStateData> data)
@@ -97,7 +97,7 @@ class AnimationState {
     Kind kind;
     int track;
     int loopCount = 0;
-    Event event;
+    SkeletonEvent event;
   };
 
   std::shared_ptr<const AnimationStateData> data_;

@@ -49,7 +49,7 @@ struct EventData {
 };
 
 // An event as an animation fires it: the event's defaults with the key's own values.
-struct Event {
+struct SkeletonEvent {
   std::string name;
   double time = 0;
   int intValue = 0;
@@ -103,7 +103,7 @@ struct Animation {
   std::vector<ColorTimeline> colors;
   std::vector<AttachmentTimeline> attachments;
   std::vector<DrawOrderKey> drawOrder;
-  std::vector<Event> events;  // in time order
+  std::vector<SkeletonEvent> events;  // in time order
 };
 
 // Everything a skeleton file holds that this runtime plays.
