@@ -75,6 +75,9 @@ void SkeletonObject::play(const AnimationRequest& entry, bool set, std::optional
   int track = entry.track.value_or(0);
   bool loop = entry.loop.value_or(false);
   double delay = entry.delay ? runtime_.now() / 1000 - startTime + *entry.delay : 0;
+  // A set replaces what the track held: a stand-in completion waiting there goes with it.
+  if (set)
+    std::erase_if(standIns_, [track](const StandInCompletion& s) { return s.track == track; });
   bool known = state && stateData->skeletonData().findAnimation(entry.seq);
   if (!known) {
     if (skeleton) report("ANIMATION", entry.seq);

@@ -232,6 +232,15 @@ TEST_F(SpinetriggerTest, WithoutItsFileAnObjectIsAnEmptyHolderThatStillCompletes
   EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST_F(SpinetriggerTest, ASetOnTheTrackDropsTheStandInCompletionWaitingThere) {
+  auto ghost = make({.name = "ghost"});
+  ghost->animation({.seq = "fly", .onComplete = note("first")});
+  wait(0.5);
+  ghost->animation({.seq = "land", .onComplete = note("second")});
+  wait(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"second 0 ghost"}));
+}
+
 TEST_F(SpinetriggerTest, MissingNamesAreReportedAndChangeNothing) {
   log.clearCaptured();
   walker->animation({.seq = "dance", .onComplete = note("done")});

@@ -89,6 +89,12 @@ const BadFileRow kBadFiles[] = {
      .text = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "nope"}]})",
      .fault = R"(slots[0] "s": bone "nope" is missing)"},
     {.name = "not an object", .text = "[1, 2]", .fault = "the file: is not a JSON object"},
+    {.name = "text for a flag",
+     .text = R"({"bones": [{"name": "root", "inheritScale": "no"}]})",
+     .fault = R"(bones[0] "root": "inheritScale" is not true or false)"},
+    {.name = "event value out of range",
+     .text = R"({"events": {"peck": {"int": 1e40}}})",
+     .fault = R"(events "peck": "int" is out of range)"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, SkeletonJsonBadFileTest, ::testing::ValuesIn(kBadFiles),
                          harness::rowName);

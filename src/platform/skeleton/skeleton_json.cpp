@@ -67,6 +67,19 @@ class Reader {
     return value->get<double>();
   }
 
+  static int integer(const Json& object, const char* key, int fallback, const std::string& place) {
+    double value = number(object, key, fallback, place);
+    if (std::abs(value) > 1e9) throw ReadFault(place, inQuotes(key) + " is out of range");
+    return static_cast<int>(value);
+  }
+
+  static bool flag(const Json& object, const char* key, bool fallback, const std::string& place) {
+    const Json* value = member(object, key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) throw ReadFault(place, inQuotes(key) + " is not true or false");
+    return value->get<bool>();
+  }
+
   static std::string text(const Json& object, const char* key, const std::string& fallback,
                           const std::string& place) {
     const Json* value = member(object, key);
@@ -147,7 +160,7 @@ class Reader {
       bone.shearY = number(item, "shearY", 0, place);
       if (text(item, "transform", "normal", place) != "normal")
         skipped.insert("bone transform modes");
-      if (item.value("inheritRotation", true) == false || item.value("inheritScale", true) == false)
+      if (!flag(item, "inheritRotation", true, place) || !flag(item, "inheritScale", true, place))
         skipped.insert("bone inheritance settings");
       parents.push_back(text(item, "parent", "", place));
       data.bones.push_back(bone);
@@ -261,8 +274,8 @@ class Reader {
     for (const auto& [name, item] : objectAt(*events, "events").items()) {
       std::string place = "events " + inQuotes(name);
       objectAt(item, place);
-      data.events.push_back({name, static_cast<int>(number(item, "int", 0, place)),
-                             number(item, "float", 0, place), text(item, "string", "", place)});
+      data.events.push_back({name, integer(item, "int", 0, place), number(item, "float", 0, place),
+                             text(item, "string", "", place)});
       if (member(item, "audio")) skipped.insert("event audio");
     }
   }
@@ -403,7 +416,7 @@ class Reader {
       if (slot < 0) throw ReadFault(place, "no slot " + inQuotes(name));
       if (slot < original) throw ReadFault(place, "offsets not in slot order");
       while (original != slot) unchanged.push_back(original++);
-      int moved = original + static_cast<int>(number(offset, "offset", 0, place));
+      int moved = original + integer(offset, "offset", 0, place);
       if (moved < 0 || moved >= count || order[static_cast<std::size_t>(moved)] != -1)
         throw ReadFault(place, "slot " + inQuotes(name) + " moves out of the order");
       order[static_cast<std::size_t>(moved)] = original++;
@@ -427,8 +440,7 @@ class Reader {
       std::string name = text(key, "name", "", keyPlace);
       const EventData* event = data.findEvent(name);
       if (!event) throw ReadFault(keyPlace, "no event " + inQuotes(name));
-      animation.events.push_back({name, time,
-                                  static_cast<int>(number(key, "int", event->intValue, keyPlace)),
+      animation.events.push_back({name, time, integer(key, "int", event->intValue, keyPlace),
                                   number(key, "float", event->floatValue, keyPlace),
                                   text(key, "string", event->stringValue, keyPlace)});
       animation.duration = std::max(animation.duration, time);
@@ -464,6 +476,9 @@ std::shared_ptr<SkeletonData> SkeletonJson::readText(const std::string& text,
   try {
     data = reader.read(root);
   } catch (const ReadFault& fault) {
+    log_.print("** SKELETON NOT READ = " + label + ": " + fault.what());
+    return nullptr;
+  } catch (const Json::exception& fault) {
     log_.print("** SKELETON NOT READ = " + label + ": " + fault.what());
     return nullptr;
   }
