@@ -29,10 +29,13 @@ double AnimationStateData::mix(const std::string& from, const std::string& to) c
   return it == mixes_.end() ? 0 : it->second;
 }
 
-AnimationState::EntryPtr AnimationState::makeEntry(const Animation& animation, bool loop,
-                                                   double delay) const {
+AnimationState::EntryPtr AnimationState::makeEntry(int track, const std::string& name, bool loop,
+                                                   double delay) {
+  const Animation* animation = data_->skeletonData().findAnimation(name);
+  if (!animation) return nullptr;
+  ++tracks_[track].generation;
   auto entry = std::make_shared<TrackEntry>();
-  entry->animation = &animation;
+  entry->animation = animation;
   entry->loop = loop;
   entry->delay = delay;
   entry->queuedAt = time_;
@@ -40,12 +43,10 @@ AnimationState::EntryPtr AnimationState::makeEntry(const Animation& animation, b
 }
 
 bool AnimationState::setAnimation(int track, const std::string& name, bool loop, double delay) {
-  const Animation* animation = data_->skeletonData().findAnimation(name);
-  if (!animation) return false;
+  auto entry = makeEntry(track, name, loop, delay);
+  if (!entry) return false;
   Track& t = tracks_[track];
-  ++t.generation;
   t.queue.clear();
-  auto entry = makeEntry(*animation, loop, delay);
   if (delay > time_) {
     t.queue.push_back(entry);
   } else {
@@ -55,11 +56,9 @@ bool AnimationState::setAnimation(int track, const std::string& name, bool loop,
 }
 
 bool AnimationState::addAnimation(int track, const std::string& name, bool loop, double delay) {
-  const Animation* animation = data_->skeletonData().findAnimation(name);
-  if (!animation) return false;
+  auto entry = makeEntry(track, name, loop, delay);
+  if (!entry) return false;
   Track& t = tracks_[track];
-  ++t.generation;
-  auto entry = makeEntry(*animation, loop, delay);
   const TrackEntry* last = t.queue.empty() ? t.current.get() : t.queue.back().get();
   if (!last && delay <= time_) {
     makeCurrent(track, entry, time_);

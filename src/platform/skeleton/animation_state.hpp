@@ -105,7 +105,8 @@ class AnimationState {
   std::deque<Notice> notices_;
   double time_ = 0;
 
-  EntryPtr makeEntry(const Animation& animation, bool loop, double delay) const;
+  // A fresh entry for the track, which counts as touched; null for an unknown animation.
+  EntryPtr makeEntry(int track, const std::string& name, bool loop, double delay);
   double dueTime(const TrackEntry& next, const TrackEntry* current) const;
   void makeCurrent(int track, EntryPtr entry, double at);
   void advanceTrack(int track, double target);

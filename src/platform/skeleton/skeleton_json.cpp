@@ -109,6 +109,18 @@ class Reader {
     return {channel(0), channel(2), channel(4), channel(6)};
   }
 
+  // The name of a list item, which must have one of its own; `place` then names it too.
+  template <typename Taken>
+  static std::string nameOf(const Json& item, const std::string& kind, std::string& place,
+                            Taken taken) {
+    objectAt(item, place);
+    std::string name = text(item, "name", "", place);
+    if (name.empty()) throw ReadFault(place, "a " + kind + " without a name");
+    place += " " + inQuotes(name);
+    if (taken(name)) throw ReadFault(place, "a second " + kind + " of that name");
+    return name;
+  }
+
   static double keyTime(const Json& key, double earlier, const std::string& place) {
     double time = number(key, "time", 0, place);
     if (time < 0) throw ReadFault(place, "negative time");
@@ -144,12 +156,8 @@ class Reader {
     std::vector<std::string> parents;
     for (const auto& item : arrayAt(*bones, "bones")) {
       std::string place = "bones[" + std::to_string(data.bones.size()) + "]";
-      objectAt(item, place);
       BoneData bone;
-      bone.name = text(item, "name", "", place);
-      if (bone.name.empty()) throw ReadFault(place, "a bone without a name");
-      place += " " + inQuotes(bone.name);
-      if (data.findBone(bone.name) >= 0) throw ReadFault(place, "a second bone of that name");
+      bone.name = nameOf(item, "bone", place, [&](const auto& n) { return data.findBone(n) >= 0; });
       bone.length = number(item, "length", 0, place) * scale_;
       bone.x = number(item, "x", 0, place) * scale_;
       bone.y = number(item, "y", 0, place) * scale_;
@@ -198,12 +206,8 @@ class Reader {
     if (!slots) return;
     for (const auto& item : arrayAt(*slots, "slots")) {
       std::string place = "slots[" + std::to_string(data.slots.size()) + "]";
-      objectAt(item, place);
       SlotData slot;
-      slot.name = text(item, "name", "", place);
-      if (slot.name.empty()) throw ReadFault(place, "a slot without a name");
-      place += " " + inQuotes(slot.name);
-      if (data.findSlot(slot.name) >= 0) throw ReadFault(place, "a second slot of that name");
+      slot.name = nameOf(item, "slot", place, [&](const auto& n) { return data.findSlot(n) >= 0; });
       std::string bone = text(item, "bone", "", place);
       slot.bone = data.findBone(bone);
       if (slot.bone < 0) throw ReadFault(place, "bone " + inQuotes(bone) + " is missing");
