@@ -252,6 +252,9 @@ void Spinetrigger::build(SkeletonObject& object, const StageRecord& record) {
 
   if (record.pose) {
     if (object.state->setAnimation(0, *record.pose, true, 0)) {
+      // An update by nothing tells the pose's start to no one, so the first request's
+      // callbacks hear only what that request brings about.
+      object.state->update(0);
       object.state->apply(skeleton);
     } else {
       reportMissing(log_, object.name, "ANIMATION", *record.pose);

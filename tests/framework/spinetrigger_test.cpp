@@ -165,6 +165,10 @@ TEST_F(SpinetriggerTest, PoseStandsStillBeforeAnyRequest) {
   wait(2);
   EXPECT_DOUBLE_EQ(posed->skeleton->bones[1].rotation, 100);
   EXPECT_FALSE(posed->removeEL);
+  // The first request's callbacks hear of its own entry, not of the pose.
+  posed->animation({.seq = "walk", .onStart = note("start"), .onEnd = note("end")});
+  wait(0.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"end 0 posed", "start 0 posed"}));
 }
 
 TEST_F(SpinetriggerTest, RecordKeysAttachTintRotationAndFlip) {
