@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/spinetrigger.hpp"
 #include "framework/spinetrigger_fixture.hpp"
 #include "harness/headless_platform.hpp"
@@ -30,7 +32,9 @@ TEST(SpinetriggerRenderTest, StandInBirdIsDrawnInItsPose) {
                                   platform.stage.scenes, holder);
   ASSERT_TRUE(bird->skeleton);
   headless.wait(50);
-  headless.shot(testing::TempDir() + "stand_in_bird.png");
+  std::string shot = testing::TempDir() + "stand_in_bird.png";
+  headless.shot(shot);
+  EXPECT_TRUE(std::filesystem::remove(shot));
   auto frame = platform.renderer->capture();
   ASSERT_TRUE(frame);
   double toPixels = frame->width / 2048.0;
