@@ -127,6 +127,25 @@ const CurveRow kCurveRows[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, SkeletonCurveTest, ::testing::ValuesIn(kCurveRows),
                          harness::rowName);
 
+TEST(SkeletonSkinTest, NamedSkinComesFirstAndTheDefaultSkinFillsIn) {
+  Log log;
+  auto data = SkeletonJson(log).readText(R"({
+    "bones": [{"name": "root"}],
+    "slots": [{"name": "cap", "bone": "root", "attachment": "cap"},
+              {"name": "coat", "bone": "root", "attachment": "coat"}],
+    "skins": [{"name": "default", "attachments": {"cap": {"cap": {}}, "coat": {"coat": {}}}},
+              {"name": "red", "attachments": {"cap": {"cap": {"path": "red/cap"}}}}]
+  })",
+                                         "skins.json");
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  EXPECT_FALSE(skeleton.setSkin("blue"));
+  ASSERT_TRUE(skeleton.setSkin("red"));
+  skeleton.setSlotsToSetupPose();
+  EXPECT_EQ(skeleton.slots[0].attachment->image, "red/cap");
+  EXPECT_EQ(skeleton.slots[1].attachment->image, "coat");
+}
+
 TEST_F(SkeletonPoseTest, DebugDrawingLinesEveryBone) {
   skeleton.debugBones = true;
   skeleton.updateWorldTransform();

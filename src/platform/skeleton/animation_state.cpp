@@ -81,10 +81,6 @@ void AnimationState::clearTrack(int track) {
   t.current = nullptr;
 }
 
-void AnimationState::clearTracks() {
-  for (auto& [index, track] : tracks_) clearTrack(index);
-}
-
 const TrackEntry* AnimationState::current(int track) const {
   auto it = tracks_.find(track);
   return it == tracks_.end() ? nullptr : it->second.current.get();

@@ -76,7 +76,6 @@ class AnimationState {
   bool setAnimation(int track, const std::string& name, bool loop, double delay = 0);
   bool addAnimation(int track, const std::string& name, bool loop, double delay = 0);
   void clearTrack(int track);
-  void clearTracks();
   // The entry a track plays; null when it plays nothing.
   const TrackEntry* current(int track) const;
   std::vector<const TrackEntry*> queue(int track) const;
