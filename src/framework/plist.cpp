@@ -35,6 +35,7 @@ Plist::Plist(platform::Display& display, platform::Runtime& runtime, platform::L
       log_(log),
       gal_(gal),
       device_(device),
+      spinetrigger_(display, runtime, log, gal, device),
       textmodule_(std::make_unique<Textmodule>()),
       textmultiline_(std::make_unique<Textmultiline>()) {}
 

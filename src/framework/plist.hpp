@@ -62,6 +62,8 @@ class Plist {
   // The shared touch listener.
   bool onTouch(platform::TouchEvent& touch);
   Registry& registry() { return registry_; }
+  // The skeleton module of "spine" records, for pages that stop a skeleton themselves.
+  Spinetrigger& spinetrigger() { return spinetrigger_; }
   // Drops one entry; its object stays where it is.
   void clearEntry(const std::string& name) { registry_.erase(name); }
   void printImg(const Registry& registry);

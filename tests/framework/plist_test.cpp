@@ -525,7 +525,7 @@ TEST_F(PlistTest, DisposeTwiceFindsAnEmptyRegistryTheSecondTime) {
       build({{.gen = "rect", .name = "a", .group = "g"}, {.gen = "spine", .name = "bird"}});
   auto a = registry.at("a");
   auto spine = fields(*registry.at("bird")).spine;
-  spine->animationIsPlaying = true;
+  spine->animation({.seq = "fly"});
   a->removeSelf();
   plist.dispose();
   EXPECT_TRUE(registry.empty());
