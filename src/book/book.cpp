@@ -15,7 +15,7 @@ Book::Book(platform::Platform& platform)
       scTable(platform.log, platform.runtime.random, platform.documents),
       plist(platform, gal, device),
       tiles(platform.display, platform.log, device),
-      scenetran(animpresets),
+      scenetran(platform, gal, device, animpresets, audiolist),
       audiolist(platform, gal, device),
       pages(*this),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
