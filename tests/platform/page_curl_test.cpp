@@ -39,8 +39,8 @@ TEST_P(PageCurlKernelTest, PixelKindAndShade) {
 
 // The first frame of the turn: the axis through (0.8, 1) at 1 radian.
 constexpr PageCurl kFirstFrame{0.8, 1, 1};
-// An upright axis at page x 0.9: the part in front of it curls off the page.
-constexpr PageCurl kUpright{0.9, 0.5, 0};
+// An upright axis at page x 0.88: the part in front of it curls off the page.
+constexpr PageCurl kUpright{0.88, 0.5, 0};
 // An upright axis left of the page, through -R: a pixel at page x 0 is exactly R in front.
 constexpr PageCurl kJustBeforeThePage{-kPageCurlRadius, 0.5, 0};
 // An upright axis through the middle, at the page's bottom edge.
@@ -69,13 +69,13 @@ const CurlCase kCurlCases[] = {
      .curl = kJustBeforeThePage,
      .kind = Kind::Clear},
     {.name = "under the cylinder half way up is shaded",
-     .s = texture(0.9 + kPageCurlRadius / 2),
+     .s = texture(0.88 + kPageCurlRadius / 2),
      .t = texture(0.5),
      .curl = kUpright,
      .kind = Kind::Page,
      .shade = std::exp(-0.271 * 0.25)},
     {.name = "near the top of the curl the shade nears 0.7626",
-     .s = texture(0.9 + 0.99 * kPageCurlRadius),
+     .s = texture(0.88 + 0.99 * kPageCurlRadius),
      .t = texture(0.5),
      .curl = kUpright,
      .kind = Kind::Page,
@@ -116,8 +116,8 @@ TEST(PageCurlFilter, SamplesThePageAndWritesShadeAsAlpha) {
   EXPECT_EQ(testing::pixelAt(out, 40, 30), (std::array<int, 4>{0, 0, 200, 255}));
   // Outside the page: clear.
   EXPECT_EQ(testing::pixelAt(out, 5, 30)[3], 0);
-  // Under the cylinder, 0.9 + R / 2 across the page: the colour stays, alpha takes the shade.
-  const int col = static_cast<int>(texture(0.9 + kPageCurlRadius / 2) * 80);
+  // Under the cylinder, 0.88 + R / 2 across the page: the colour stays, alpha takes the shade.
+  const int col = static_cast<int>(texture(0.88 + kPageCurlRadius / 2) * 80);
   const auto shaded = testing::pixelAt(out, col, 30);
   EXPECT_EQ(shaded[2], 200);
   EXPECT_NEAR(shaded[3], 255 * std::exp(-0.271 * 0.25), 8);
