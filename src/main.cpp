@@ -21,14 +21,18 @@ int runHeadless(platform::Runner& runner, const platform::CommandLine& command) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::CommandLine command = platform::parseCommandLine({argv + 1, argv + argc});
+  // --diagnostics keeps the diagnostic output on, which start-up otherwise silences.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool diagnostics = std::erase(args, "--diagnostics") > 0;
+  platform::CommandLine command = platform::parseCommandLine(args);
   if (!command.error.empty()) {
-    std::fprintf(stderr, "book: %s\n%s", command.error.c_str(), platform::usage().c_str());
+    std::fprintf(stderr, "book: %s\n%s  --diagnostics    keep the diagnostic output on\n",
+                 command.error.c_str(), platform::usage().c_str());
     return 2;
   }
   platform::Platform platform(command.options);
   platform::Runner runner(platform);
-  book::Book book(platform);
+  book::Book book(platform, {.diagnostics = diagnostics});
   book::addBookSteps(runner, book,
                      [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   book.start();

@@ -21,12 +21,16 @@
 
 namespace book {
 
+struct BookOptions {
+  bool diagnostics = false;  // keep the diagnostic output on (development)
+};
+
 // One running book on a platform. Making it computes the device profile (which says what
 // kind of screen it found), silences the diagnostic output and loads the engine modules;
 // start() runs the rest of the start-up and shows the first page.
 class Book {
  public:
-  explicit Book(platform::Platform& platform);
+  explicit Book(platform::Platform& platform, BookOptions options = {});
   ~Book();
   Book(const Book&) = delete;
   Book& operator=(const Book&) = delete;
