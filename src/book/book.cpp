@@ -16,6 +16,7 @@ Book::Book(platform::Platform& platform, BookOptions options)
       scTable(platform.log, platform.runtime.random, platform.documents),
       plist(platform, gal, device),
       tiles(platform.display, platform.log, device),
+      particles1(platform, gal, device, animpresets, anchorgroups),
       scenetran(platform, gal, device, animpresets, audiolist),
       audiolist(platform, gal, device),
       pages(*this),

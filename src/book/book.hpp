@@ -15,6 +15,7 @@
 #include "pages/page_module.hpp"
 #include "platform/platform.hpp"
 #include "presets/animpresets.hpp"
+#include "presets/particles1.hpp"
 #include "presets/sc_table.hpp"
 #include "presets/tiles.hpp"
 #include "scripts/debug_console.hpp"
@@ -50,6 +51,7 @@ class Book {
   Plist plist;
   Anchorgroups anchorgroups;
   Tiles tiles;
+  Particles1 particles1;
   Scenetran scenetran;
   Audiolist audiolist;
   PageRegistry pages;
