@@ -13,6 +13,7 @@
 #include "harness/headless_platform.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/page_curl.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/system/system.hpp"
 
 namespace book {
@@ -22,9 +23,9 @@ constexpr int kPageChannel = 2;
 
 // A content root with the page sound that loops and the curl's sound.
 fs::path soundRoot() {
-  fs::path root = fs::temp_directory_path() /
-                  ("scenetran_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path root =
+      fs::temp_directory_path() / ("scenetran_" + std::to_string(::getpid()) + "_" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
   writeSound(root / "audio/pg9_crickets.ogg", 60000);
   writeSound(root / "audio/page_curl.wav", 500);
   return root;
@@ -290,6 +291,25 @@ TEST_F(ScenetranTest, FadeScreenCoversTheScreenAndTakesNoTouch) {
   EXPECT_EQ(fade.height(), device.screenHeight);
   EXPECT_EQ(fade.x, device.screenCenterX);
   EXPECT_FALSE(fade.hasTouchListener());
+}
+
+}  // namespace
+}  // namespace book
+
+namespace book {
+namespace {
+
+TEST(ScenetranLoad, RegistersThePageCurlFilterWithTheRenderer) {
+  harness::HeadlessPlatform h{harness::headlessOptions(true)};
+  Gal gal{h.platform.runtime};
+  Device device = computeDevice(h.platform.system->deviceInfo(), h.platform.log);
+  Animpresets animpresets{h.platform.runtime, gal, h.platform.log};
+  Audiolist sounds{h.platform, gal, device};
+  Scenetran scenetran{h.platform, gal, device, animpresets, sounds};
+  ASSERT_TRUE(h.platform.renderer);
+  EXPECT_TRUE(h.platform.renderer->filters().has("filter.xs_pagecurl.full"));
+  EXPECT_EQ(h.platform.renderer->filters().paramsFor("filter.xs_pagecurl.full", {{"u", 0.3}}),
+            (platform::FilterParams{{"u", 0.3}, {"v", 1}, {"angle", 0}}));
 }
 
 }  // namespace
