@@ -129,16 +129,7 @@ void Scenetran::stepBlack(double x, bool phase2) {
 // The fade screen lies under the curling page in the first phase, so the uncovered area shows
 // the fade colour; in the second it clears and the new page shows through.
 void Scenetran::stepCurl(double x, bool phase2) {
-  double p = phase2 ? x : 1 - x;
-  if (phase2) {
-    fadeScreen_->alpha = 2 * p;
-    if (p < kLevelEnd) {
-      stop();
-      removeCapture();
-      fadeScreen_->alpha = 0;
-      p = 0;
-    }
-  }
+  const double p = phase2 ? clearing(x) : 1 - x;
   if (capture_) {
     capture_->effectParams["u"] = p - kCurlOffset;
     capture_->effectParams["angle"] = p;
@@ -154,17 +145,8 @@ void Scenetran::stepCurl(double x, bool phase2) {
 // that edge.
 void Scenetran::stepBook(double x, bool phase2) {
   const double a = phase2 ? 1 - x : x;
-  double p = phase2 ? x : 1 - x;
-  if (phase2) {
-    fadeScreen_->alpha = 2 * p;
-    if (capture_) capture_->alpha = 2 * p;
-    if (p < kLevelEnd) {
-      stop();
-      removeCapture();
-      fadeScreen_->alpha = 0;
-      p = 0;
-    }
-  }
+  if (phase2 && capture_) capture_->alpha = 2 * x;
+  const double p = phase2 ? clearing(x) : 1 - x;
   if (capture_) {
     const double w = device_.screenWidth * a, h = device_.screenHeight * a;
     capture_->set(platform::Prop::Corner4X, -w);
@@ -173,6 +155,18 @@ void Scenetran::stepBook(double x, bool phase2) {
     capture_->set(platform::Prop::Corner3Y, h);
   }
   if (gal_.audioOn) audiolist_.fadeLocal(p);
+}
+
+// The second half of curl and book: the fade screen clears with the level p; below the end level
+// the effect stops, its capture goes and the fade screen is left clear. The level, 0 once
+// stopped.
+double Scenetran::clearing(double p) {
+  fadeScreen_->alpha = 2 * p;
+  if (p >= kLevelEnd) return p;
+  stop();
+  removeCapture();
+  fadeScreen_->alpha = 0;
+  return 0;
 }
 
 // The capture covers the screen until the incoming half begins, then fades out over 0.5 s; the

@@ -67,6 +67,7 @@ class Scenetran {
   void stepCurl(double x, bool phase2);
   void stepBook(double x, bool phase2);
   void stepDissolve(double x, bool phase2);
+  double clearing(double p);
   void stop();
   void removeCapture();
 };

@@ -41,6 +41,16 @@ class Particles1Test : public testing::Test {
             .height = 4};
   }
   bool stashedTimer(const std::string& key) const { return gal.timerStash().count(key) > 0; }
+  SmokeParams smokeOf(int number, double yStart, double yEnd) const {
+    return {.imgFile = "puff.png",
+            .imgW = 50,
+            .imgH = 50,
+            .group = group,
+            .number = number,
+            .xStart = 400,
+            .yStart = yStart,
+            .yEnd = yEnd};
+  }
 };
 
 TEST_F(Particles1Test, RainAlteredFiveTimesHoldsFiftyNumberedDrops) {
@@ -265,16 +275,10 @@ TEST_F(Particles1Test, StarTwinkleWithScaleOffOnlyTwinklesAlphaAndRefusesAShortT
 }
 
 TEST_F(Particles1Test, SmokeStartsAlongItsLineAndRisesAgainFromTheStart) {
-  particles.smoke({.imgFile = "puff.png",
-                   .imgW = 50,
-                   .imgH = 50,
-                   .group = group,
-                   .number = 10,
-                   .xStart = 400,
-                   .xEnd = 600,
-                   .yStart = 1000,
-                   .yEnd = 200,
-                   .speed = 0.5});
+  SmokeParams column = smokeOf(10, 1000, 200);
+  column.xEnd = 600;
+  column.speed = 0.5;
+  particles.smoke(column);
   ASSERT_EQ(group->numChildren(), 10u);
   for (const auto& puff : group->children()) {
     EXPECT_GE(puff->y, 200);
@@ -302,14 +306,7 @@ TEST_F(Particles1Test, SmokeStartsAlongItsLineAndRisesAgainFromTheStart) {
 }
 
 TEST_F(Particles1Test, SmokeWithoutEndRisesStraightAndSpreadsAtTheTop) {
-  particles.smoke({.imgFile = "puff.png",
-                   .imgW = 50,
-                   .imgH = 50,
-                   .group = group,
-                   .number = 20,
-                   .xStart = 400,
-                   .yStart = 1000,
-                   .yEnd = 900});
+  particles.smoke(smokeOf(20, 1000, 900));
   for (const auto& puff : group->children()) EXPECT_EQ(puff->x, 400);
   h.wait(1050);  // every puff has reached the top once: at most 1 s
   const auto& puff = group->children()[0];
@@ -325,11 +322,7 @@ struct SmokeRefusal {
 class SmokeRefusalTest : public Particles1Test, public testing::WithParamInterface<SmokeRefusal> {};
 
 TEST_P(SmokeRefusalTest, RefusedWithADiagnosticLine) {
-  particles.smoke({.imgFile = "puff.png",
-                   .group = group,
-                   .number = 3,
-                   .yStart = GetParam().yStart,
-                   .yEnd = GetParam().yEnd});
+  particles.smoke(smokeOf(3, GetParam().yStart, GetParam().yEnd));
   EXPECT_EQ(group->numChildren(), 0u);
   EXPECT_EQ(h.platform.log.count("smoke: yStart must differ from yEnd and from 0"), 1);
 }
