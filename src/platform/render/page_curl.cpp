@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kPi = 3.14159;  // the curl's own constant: half a turn round the cylinder
 constexpr double kShadeFactor = 0.271;
+// Beyond this many threads a frame of the curl gains little and takes cores from the rest.
+constexpr unsigned kMostThreads = 8;
 
 bool onPage(double a, double b) {
   return std::max(std::abs(a - 0.5), std::abs(b - 0.5)) <= 0.5;
@@ -84,7 +86,8 @@ PixelImage applyPageCurl(const PixelImage& page, const PageCurl& curl, double sc
                  std::max(0, static_cast<int>(page.height * scale)));
   if (page.width <= 0 || page.height <= 0 || out.width <= 0 || out.height <= 0) return out;
   const Axis axis(curl);
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads <= 0)
+    threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
   threads = std::clamp(threads, 1, std::max(1, out.height / 16));
   std::vector<std::thread> workers;
   const int band = (out.height + threads - 1) / threads;

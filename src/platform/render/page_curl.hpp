@@ -36,7 +36,8 @@ CurlPixel pageCurlAt(double s, double t, const PageCurl& curl);
 // doubled rectangle (2 draws it at the picture's own resolution). The output holds straight
 // colour, like every pixel image: the premultiplied result shade x (c a, a) is written as
 // (c, a x shade), which the renderer premultiplies again on upload. Rows are shared out among
-// up to `threads` threads, which all end before it returns.
+// `threads` threads (0: as many as the machine has cores, up to 8), which all end before it
+// returns.
 PixelImage applyPageCurl(const PixelImage& page, const PageCurl& curl, double scale = 2,
                          int threads = 0);
 
