@@ -121,10 +121,11 @@ void DebugConsole::performance() {
     *last = now;
     if (!added) return;
     const double rate = elapsed > 0 ? std::floor(1000 / elapsed) : 0;
-    const double textureMb = 0;  // the renderer keeps no count of its textures
+    const double textureBytes = 0;  // the renderer keeps no count of its textures
     const std::string line = "FrameRate = " + numberText(rate) +
-                             " Texture = " + numberText(std::floor(textureMb * 100) / 100) + "MB" +
-                             "   Memory = " + numberText(std::floor(programMemoryKb())) + "KB";
+                             " Texture = " + numberText(std::floor(textureBytes * 0.0001) * 0.01) +
+                             "MB" + "   Memory = " + numberText(std::floor(programMemoryKb())) +
+                             "KB";
     white->setText(line);
     shadow->setText(line);
     white->toFront();
