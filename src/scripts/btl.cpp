@@ -165,7 +165,7 @@ void Btl::makePanel(const Device& device) {
   auto dragged = std::make_shared<bool>(false);
   auto grip = std::make_shared<platform::Point>();
   platform::DisplayObject* self = panel.get();
-  face->addTouchListener([this, self, dragged, grip](platform::TouchEvent& event) {
+  face->addTouchListener(lifetime_.guard([this, self, dragged, grip](platform::TouchEvent& event) {
     switch (event.phase) {
       case platform::TouchPhase::Began:
         *dragged = false;
@@ -187,7 +187,7 @@ void Btl::makePanel(const Device& device) {
       }
     }
     return true;
-  });
+  }));
 }
 
 }  // namespace book

@@ -7,6 +7,7 @@
 #include "framework/device.hpp"
 #include "platform/display/text.hpp"
 #include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
 
 namespace book {
 
@@ -71,6 +72,7 @@ class Btl {
   Values t_, stack_, cache_;
   double prevTime_ = 0, curTime_ = 0;
   std::shared_ptr<platform::Text> timeText_, systemText_, textureText_;
+  platform::Lifetime lifetime_;
 
   void route(const std::string& member, const std::string& value);
   void show(const std::shared_ptr<platform::Text>& line, const std::string& text);

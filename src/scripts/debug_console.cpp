@@ -132,13 +132,13 @@ void DebugConsole::performance() {
   });
   for (const auto& line : text) {
     platform::DisplayObject* tapped = line.get();
-    line->addTouchListener([this, tapped](platform::TouchEvent& event) {
+    line->addTouchListener(lifetime_.guard([this, tapped](platform::TouchEvent& event) {
       if (event.phase != platform::TouchPhase::Began) return false;
       collectMemory();
       added = !added;
       tapped->alpha = added ? 1 : kStoppedAlpha;
       return true;
-    });
+    }));
   }
 }
 
@@ -164,14 +164,15 @@ void DebugConsole::wireframe() {
   auto label = display.newText(nullptr, {.text = "Wireframe", .fontSize = 60});
   auto face = display.newRoundRect(button, 0, 0, label->width() + 40, label->height() + 20, 12);
   button->insert(label);
-  auto paint = [face, label](bool pressed) {
+  // The face's own listener holds this, so it holds the face and the label by plain pointer.
+  auto paint = [face = face.get(), label = label.get()](bool pressed) {
     face->fill = platform::Paint::solid(pressed ? platform::Color{0.2, 0.2, 0.2, 1}
                                                 : platform::Color{0.7, 0.7, 0.7, 1});
     label->fill = platform::Paint::solid(pressed ? platform::Color{1, 0, 0, 0.5}
                                                  : platform::Color{0, 0, 0, 1});
   };
   paint(false);
-  face->addTouchListener([this, paint](platform::TouchEvent& event) {
+  face->addTouchListener(lifetime_.guard([this, paint](platform::TouchEvent& event) {
     switch (event.phase) {
       case platform::TouchPhase::Began:
         platform_.touches.setFocus(event.target, event.id);
@@ -188,7 +189,7 @@ void DebugConsole::wireframe() {
         break;
     }
     return true;
-  });
+  }));
 }
 
 Btl& DebugConsole::btl() {
