@@ -43,7 +43,11 @@ Scenetran::Effect Scenetran::chosenEffect() const {
 }
 
 void Scenetran::create(const ScenetranParams& params) {
-  if (effect_ != Effect::None) stop();
+  // An effect cut short by the next turn must not leave the fade screen over the new page.
+  if (effect_ != Effect::None) {
+    stop();
+    fadeScreen_->alpha = 0;
+  }
   removeCapture();
   tether_ = ownTether_ = params.tether;
   const FadeColor colour = gal_.fadeClr.value_or(FadeColor{});

@@ -245,9 +245,10 @@ TEST_F(ScenetranTest, ASecondTurnStopsTheRunningEffectAndDropsItsCapture) {
   turn(&Gal::dissolve);
   EXPECT_TRUE(first->removed());
   EXPECT_EQ(scenetran.running(), Scenetran::Effect::Dissolve);
-  const double fade = scenetran.fadeScreen()->alpha;
+  EXPECT_EQ(scenetran.fadeScreen()->alpha, 0);  // the black turn's fade does not stay
   frame(outgoing, 1);
-  EXPECT_EQ(scenetran.fadeScreen()->alpha, fade);
+  EXPECT_EQ(scenetran.fadeScreen()->alpha, 0);
+  EXPECT_FALSE(capture->removed());
 }
 
 TEST_F(ScenetranTest, FadeColourHoldsForTheTurnItIsGivenWith) {
