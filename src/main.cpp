@@ -51,7 +51,7 @@ int run(const platform::CommandLine& command) {
   keepGraphicsDriversLoaded();
 #endif
   platform::Runner runner(platform);
-  book::Book book(platform);
+  book::Book book(platform, {.diagnostics = command.diagnostics});
   book::addBookSteps(runner, book, writeLine);
   book.start();
   return command.options.headless ? runHeadless(runner, command) : platform::runWindowed(platform);

@@ -6,23 +6,23 @@
 
 namespace book {
 
-Book::Book(platform::Platform& platform)
+Book::Book(platform::Platform& platform, BookOptions options)
     : platform(platform),
       gal(platform.runtime),
       device(computeDevice(platform.system->deviceInfo(), platform.screen, platform.log)),
-      debugConsole(platform.log),
+      // Silenced first of all, so that only the device profile's line comes out.
+      debugConsole(platform, gal, device, !options.diagnostics),
       animpresets(platform.runtime, gal, platform.log),
       scTable(platform.log, platform.runtime.random, platform.documents),
       plist(platform, gal, device),
       tiles(platform.display, platform.log, device),
-      scenetran(animpresets),
+      particles1(platform, gal, device, animpresets, anchorgroups),
+      scenetran(platform, gal, device, animpresets, audiolist),
       audiolist(platform, gal, device),
       pages(*this),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
       keepAwake(platform),
-      backKey(platform, gal, audiolist, keepAwake) {
-  debugConsole.print();
-}
+      backKey(platform, gal, audiolist, keepAwake) {}
 
 Book::~Book() {
   // Nothing the book started may call back into it once it is gone.

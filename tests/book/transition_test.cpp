@@ -62,7 +62,9 @@ TEST_P(TransitionTableTest, CaptureEffectAndDuration) {
   const auto capture = h.book->pageMachine.lastCapture();
   EXPECT_EQ(capture && capture != captureBefore, c.capture);
   if (c.capture) {
-    EXPECT_EQ(capture->width(), h.book->device.screenWidth);
+    // The curl draws the capture doubled, the page in its middle half.
+    const double doubled = std::string(c.flag) == "curl" ? 2 : 1;
+    EXPECT_EQ(capture->width(), doubled * h.book->device.screenWidth);
     EXPECT_EQ(capture->x, h.book->device.screenCenterX);
     EXPECT_EQ(h.platform.scenes->effect("custom")->outTo, c.outTo);
   }

@@ -48,7 +48,7 @@ struct ValueOption {
 
 std::string usage() {
   return "usage: book [--headless] [--size WxH] [--device MODEL] [--platform NAME] [--dpi N]\n"
-         "            [--assets DIR] [--seed N] [--script FILE]\n"
+         "            [--assets DIR] [--seed N] [--script FILE] [--diagnostics]\n"
          "       book --help\n"
          "  --headless       run on the virtual clock with the off-screen renderer\n"
          "  --size WxH       the screen in pixels, at most 16384 a side (default 1024x768)\n"
@@ -59,6 +59,7 @@ std::string usage() {
          "                   the source tree it was built from)\n"
          "  --seed N         the random seed (default: the clock's seconds; 0 headless)\n"
          "  --script FILE    steps to run headless, one a line (the README lists them)\n"
+         "  --diagnostics    keep the diagnostic output on (start-up silences it)\n"
          "  --help           print this and exit\n";
 }
 
@@ -70,6 +71,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
   o.headless = false;
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless},
+      {"--diagnostics", &command.diagnostics},
       {"--help", &command.help},
   };
   auto text = [](std::string& field) {

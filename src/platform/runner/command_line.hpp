@@ -15,7 +15,8 @@ inline constexpr int kMaxScreenPixels = 16384;
 struct CommandLine {
   PlatformOptions options;  // windowed unless --headless
   std::optional<std::filesystem::path> script;
-  bool help = false;  // --help: print the usage and do nothing else
+  bool help = false;         // --help: print the usage and do nothing else
+  bool diagnostics = false;  // --diagnostics: keep the diagnostic output on from start-up
   std::string error;  // empty when the command line was understood
 };
 
