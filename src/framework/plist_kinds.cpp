@@ -90,8 +90,6 @@ platform::ObjectPtr Plist::buildImage(Build& build, const StageRecord& record) {
 }
 
 platform::ObjectPtr Plist::buildText(Build& build, const StageRecord& record) {
-  Components fill;
-  if (const auto* components = std::get_if<Components>(&record.fill.value)) fill = *components;
   TextRequest request{
       .pageGroup = build.params.pageGroup,
       .textFile = record.file,
@@ -99,7 +97,10 @@ platform::ObjectPtr Plist::buildText(Build& build, const StageRecord& record) {
       .pageText = record.pageText,
       .textStart = record.textStart,
       .textEnd = record.textEnd,
-      .fill = fill,
+      .fill = record.fill,
+      .color1 = record.color1,
+      .color2 = record.color2,
+      .direction = record.direction,
       .stroke = record.stroke,
       .font = record.font,
       .bold = record.bold,
