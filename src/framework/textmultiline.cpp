@@ -239,7 +239,7 @@ void Textmultiline::configText(const TextRequest& request) {
   auto file = request.textFile ? display_.content().find(path) : std::nullopt;
   std::ifstream in;
   if (file) in.open(*file, std::ios::binary);
-  if (!in) log_.print("** TEXT FILE NOT FOUND = " + path);
+  if (!in.is_open()) log_.print("** TEXT FILE NOT FOUND = " + path);
 
   const auto& part = request.part;
   bool inPart = false, stopped = false;
