@@ -87,11 +87,13 @@ void TextTable::read(const platform::ContentRoot& content, platform::Log& log) {
       continue;
     }
     std::vector<LineRecord> records;
+    int number = 0;
     for (const json& value : *lines) {
+      ++number;
       if (auto line = lineFrom(value)) {
         records.push_back(std::move(*line));
       } else {
-        say("entry \"" + name + "\" line " + std::to_string(records.size() + 1) +
+        say("entry \"" + name + "\" line " + std::to_string(number) +
             " is neither a text nor {text, size, bold}; left out");
       }
     }
