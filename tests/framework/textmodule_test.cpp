@@ -224,6 +224,23 @@ TEST_F(TextmoduleTest, LinesShareTheAnchorOfTheBlock) {
   EXPECT_NEAR(bounds.yMin, block->y, 1e-9);
 }
 
+TEST_F(TextmoduleTest, TextBoxStandsBehindTheLinesAndTheBlockHangsFromItsBottomCentre) {
+  auto block = draw({.pageText = "gate", .textBox = true, .tbColor = {0, 0, 1, 0.5}});
+  ASSERT_EQ(block->numChildren(), 4u);
+  auto box = std::dynamic_pointer_cast<platform::Image>(block->children().front());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->path, "images/shared/textbox.png");
+  EXPECT_DOUBLE_EQ(box->fill.color.b, 1);
+  EXPECT_DOUBLE_EQ(box->fill.color.a, 0.5);
+  // The widest line, "HI - enter the numbers to continue..", is 36 characters of 35; three
+  // lines 70 apart, each 87.5 high.
+  EXPECT_DOUBLE_EQ(box->width(), 36 * 35 + 200);
+  EXPECT_DOUBLE_EQ(box->height(), 2 * 70 + 87.5 + 40);
+  auto bounds = block->contentBounds();
+  EXPECT_NEAR(bounds.centerX(), block->x, 1e-9);
+  EXPECT_NEAR(bounds.yMax, block->y, 1e-9);
+}
+
 // Through the stage-list builder: an outlined story text hangs from its bottom centre, and a
 // gradient fill reaches the lines.
 class TextRecordTest : public TextFixture {
