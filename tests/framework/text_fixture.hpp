@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/display/display.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/touch.hpp"
+#include "platform/render_rig.hpp"
 
 namespace book::testing_support {
 
@@ -42,28 +42,14 @@ inline std::filesystem::path shippedAssets() {
   return std::filesystem::path(BOOK_FIXTURES) / ".." / ".." / "assets";
 }
 
-// A content folder of a test's own, removed with it.
-class ContentFolder {
+// A content folder of a test's own, removed with it, that the test writes files into.
+class ContentFolder : public platform::testing::TempFolder {
  public:
-  ContentFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = std::filesystem::temp_directory_path() /
-            ("text_test_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::create_directories(path_);
-  }
-  ~ContentFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
   void write(const std::string& relative, const std::string& text) const {
-    auto file = path_ / relative;
+    auto file = path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 // The pieces both text renderers need, over a content root, laid out with fixed metrics on a
