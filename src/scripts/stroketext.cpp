@@ -25,6 +25,11 @@ fs::path makeRunFolder() {
 
 }  // namespace
 
+Stroketext::~Stroketext() {
+  std::error_code error;
+  if (!folder_.empty()) fs::remove_all(folder_, error);
+}
+
 void StrokedText::update(const std::string& newText) {
   unstroked->setText(newText);
   for (const auto& copy : strokes) copy->setText(newText);

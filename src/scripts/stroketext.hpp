@@ -44,13 +44,17 @@ class StrokedText : public platform::Snapshot {
 };
 
 // Makes outlined texts. On an Android device each one is also written as "stroked" + N +
-// ".png" (N counting the outlined texts made since start, from 1) into a folder of this run's
-// own; nothing reads these files, so a file that cannot be written is let go.
+// ".png" (N counting the outlined texts made since start, from 1) into a temporary folder of
+// this run's own, removed with the maker; nothing reads these files, so a file that cannot be
+// written is let go.
 class Stroketext {
  public:
   Stroketext(platform::Display& display, const Device& device,
              platform::Renderer* renderer = nullptr)
       : display_(display), device_(device), renderer_(renderer) {}
+  ~Stroketext();
+  Stroketext(const Stroketext&) = delete;
+  Stroketext& operator=(const Stroketext&) = delete;
 
   std::shared_ptr<StrokedText> create(const StrokeOptions& options);
 

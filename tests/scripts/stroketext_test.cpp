@@ -78,34 +78,43 @@ class StrokedFilesTest : public TextFixture {
   platform::Stage stage{256, 192};
   platform::Renderer renderer{
       log, display, stage, {.window = false, .pixelWidth = 256, .pixelHeight = 192}};
-  void TearDown() override {
-    for (const auto* maker : {&android, &desktop})
-      if (!maker->folder().empty()) fs::remove_all(maker->folder());
-  }
   Device androidDevice = [] {
     Device d = screen(false);
     d.isAndroid = true;
     return d;
   }();
-  Stroketext android{display, androidDevice, &renderer};
+  std::optional<Stroketext> android{std::in_place, display, androidDevice, &renderer};
   Stroketext desktop{display, device, &renderer};
 };
 
-TEST_F(StrokedFilesTest, AndroidWritesEachOutlinedTextNumberedFromOne) {
+TEST_F(StrokedFilesTest, AndroidWritesEachOutlinedTextNumberedFromOneIntoAPrivateFolder) {
   ASSERT_TRUE(renderer.ok());
   for (const char* text : {"one", "two", "three"})
-    android.create({.text = text, .fontSize = 30, .strokeWidth = 2});
-  EXPECT_EQ(android.made(), 3);
-  ASSERT_FALSE(android.folder().empty());
+    android->create({.text = text, .fontSize = 30, .strokeWidth = 2});
+  EXPECT_EQ(android->made(), 3);
+  fs::path folder = android->folder();
+  ASSERT_FALSE(folder.empty());
   struct stat info {};
-  ASSERT_EQ(lstat(android.folder().c_str(), &info), 0);
+  ASSERT_EQ(lstat(folder.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  auto third = platform::loadPixels(android.folder() / "stroked3.png");
+  auto third = platform::loadPixels(folder / "stroked3.png");
   ASSERT_TRUE(third);
   EXPECT_EQ(third->width, 5 * 15 + 4);  // "three" at 15 a character, plus the outline
-  EXPECT_TRUE(fs::exists(android.folder() / "stroked1.png"));
-  EXPECT_FALSE(fs::exists(android.folder() / "stroked4.png"));
+  int white = 0, black = 0;
+  for (int y = 0; y < third->height; ++y)
+    for (int x = 0; x < third->width; ++x) {
+      const std::uint8_t* p = third->at(x, y);
+      if (p[3] < 250) continue;
+      if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++white;
+      if (p[0] < 15 && p[1] < 15 && p[2] < 15) ++black;
+    }
+  EXPECT_GT(white, 20);
+  EXPECT_GT(black, 20);
+  EXPECT_TRUE(fs::exists(folder / "stroked1.png"));
+  EXPECT_FALSE(fs::exists(folder / "stroked4.png"));
+  android.reset();
+  EXPECT_FALSE(fs::exists(folder));
 
   desktop.create({.text = "four", .fontSize = 30, .strokeWidth = 2});
   EXPECT_EQ(desktop.made(), 1);
