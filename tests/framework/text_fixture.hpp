@@ -80,4 +80,14 @@ class TextFixture : public ::testing::Test {
   Plist plist{display, runtime, log, gal, device};
 };
 
+struct ContentFolderFirst {
+  ContentFolder folder;
+};
+
+// The same pieces over a content folder of the test's own.
+class OwnContentTextFixture : public ContentFolderFirst, public TextFixture {
+ protected:
+  OwnContentTextFixture() : TextFixture(folder.path()) {}
+};
+
 }  // namespace book::testing_support

@@ -241,6 +241,26 @@ TEST_F(TextmoduleTest, TextBoxStandsBehindTheLinesAndTheBlockHangsFromItsBottomC
   EXPECT_NEAR(bounds.yMax, block->y, 1e-9);
 }
 
+class TextmoduleOwnTable : public testing_support::OwnContentTextFixture {
+ protected:
+  TextmoduleOwnTable() {
+    folder.write("lang/texteng.json", R"({"entries": [
+      {"key": "gate", "lines": ["a", {"text": "b", "bold": true}, "c", {"text": "d", "bold": false}]}
+    ]})");
+  }
+  Textmodule textmodule{display, log, gal, device};
+};
+
+TEST_F(TextmoduleOwnTable, BoldSwitchesThisLineAndTheLaterOnesToASystemFont) {
+  textmodule.configText({.pageText = "gate"});
+  std::vector<std::string> fonts;
+  for (const auto& line : textmodule.textReturn()->children())
+    fonts.push_back(std::dynamic_pointer_cast<platform::Text>(line)->font());
+  EXPECT_EQ(fonts, (std::vector<std::string>{"playtime", platform::Fonts::kSystemFontBold,
+                                             platform::Fonts::kSystemFontBold,
+                                             platform::Fonts::kSystemFont}));
+}
+
 // Through the stage-list builder: an outlined story text hangs from its bottom centre, and a
 // gradient fill reaches the lines.
 class TextRecordTest : public TextFixture {

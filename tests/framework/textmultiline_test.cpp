@@ -9,18 +9,12 @@
 namespace book {
 namespace {
 
-using testing_support::ContentFolder;
 using testing_support::TextFixture;
 using Lines = std::vector<std::vector<std::string>>;
 
-struct FolderFirst {
-  ContentFolder folder;
-};
-
 // Fixed metrics at the base size 56: every character and every space is 28 wide.
-class TextmultilineTest : public FolderFirst, public TextFixture {
+class TextmultilineTest : public testing_support::OwnContentTextFixture {
  protected:
-  TextmultilineTest() : TextFixture(folder.path()) {}
   Textmultiline multi{display, log, device, plist};
 
   platform::GroupPtr lay(const std::string& file, TextRequest request = {}) {
