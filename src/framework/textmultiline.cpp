@@ -69,8 +69,7 @@ bool markerNames(const std::string& argument, const std::variant<int, std::strin
     auto value = numberFrom(std::string_view(argument).substr(0, written.size()));
     return value && *value == *number;
   }
-  const auto& name = std::get<std::string>(part);
-  return argument.compare(0, name.size(), name) == 0 && argument.size() >= name.size();
+  return startsWith(argument, std::get<std::string>(part));
 }
 
 }  // namespace

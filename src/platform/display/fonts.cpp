@@ -43,7 +43,9 @@ Fonts::~Fonts() {
 }
 
 void Fonts::addFace(const std::string& name, const std::string& file, const std::string& standIn) {
-  faces_[name] = {file, standIn};
+  Face face{file, standIn};
+  if (auto it = faces_.find(name); it != faces_.end() && it->second == face) return;
+  faces_[name] = face;
   files_.erase(name);
 }
 

@@ -62,6 +62,7 @@ class Fonts {
   const ContentRoot& content_;
   struct Face {
     std::string file, standIn;
+    bool operator==(const Face&) const = default;
   };
   std::map<std::string, Face> faces_;
   std::map<std::string, std::filesystem::path> files_;
