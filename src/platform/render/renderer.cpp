@@ -100,7 +100,6 @@ bool Renderer::saveObjectPng(const DisplayObject& object, const std::string& fil
   impl_->painter->drawAlone(object);
   PixelImage pixels = unpremultiplied(readPixels(sdl, w, h));
   SDL_SetRenderTarget(sdl, nullptr);
-  impl_->painter->endFrame();
   return writePng(pixels, file);
 }
 
