@@ -29,15 +29,16 @@ std::string dispatchText(const Dispatch& dispatch) {
 }  // namespace
 
 Plist::Plist(platform::Display& display, platform::Runtime& runtime, platform::Log& log, Gal& gal,
-             const Device& device)
+             const Device& device, platform::Renderer* renderer)
     : display_(display),
       runtime_(runtime),
       log_(log),
       gal_(gal),
       device_(device),
       spinetrigger_(display, runtime, log, gal, device),
-      textmodule_(std::make_unique<Textmodule>()),
-      textmultiline_(std::make_unique<Textmultiline>()) {}
+      textimg_(display.content(), log),
+      textmodule_(std::make_unique<Textmodule>(display, log, gal, device, renderer)),
+      textmultiline_(std::make_unique<Textmultiline>(display, log, device, *this)) {}
 
 void Plist::setTextRenderers(std::unique_ptr<TextRenderer> table,
                              std::unique_ptr<TextRenderer> multi) {

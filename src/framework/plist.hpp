@@ -44,10 +44,12 @@ class StageListError : public std::runtime_error {
 // list, makes the layers, anchors, registers and makes the objects touchable.
 class Plist {
  public:
+  // The renderer, when there is one, lets outlined texts be saved as images.
   Plist(platform::Display& display, platform::Runtime& runtime, platform::Log& log, Gal& gal,
-        const Device& device);
+        const Device& device, platform::Renderer* renderer = nullptr);
   Plist(platform::Platform& platform, Gal& gal, const Device& device)
-      : Plist(platform.display, platform.runtime, platform.log, gal, device) {}
+      : Plist(platform.display, platform.runtime, platform.log, gal, device,
+              platform.renderer.get()) {}
 
   // Builds the list and returns the registry. Throws StageListError at a faulty record; the
   // records before it stay built and registered.

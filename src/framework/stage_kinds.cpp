@@ -51,8 +51,6 @@ platform::ObjectPtr buildImage(const KindContext& context, const StageRecord& re
 
 // The block stays where its renderer placed it unless the record gives a position.
 platform::ObjectPtr buildText(const KindContext& context, const StageRecord& record) {
-  Components fill;
-  if (const auto* components = std::get_if<Components>(&record.fill.value)) fill = *components;
   TextRequest request{
       .pageGroup = context.pageGroup,
       .textFile = record.file,
@@ -60,7 +58,10 @@ platform::ObjectPtr buildText(const KindContext& context, const StageRecord& rec
       .pageText = record.pageText,
       .textStart = record.textStart,
       .textEnd = record.textEnd,
-      .fill = fill,
+      .fill = record.fill,
+      .color1 = record.color1,
+      .color2 = record.color2,
+      .direction = record.direction,
       .stroke = record.stroke,
       .font = record.font,
       .bold = record.bold,

@@ -17,7 +17,7 @@ struct KindContext {
   platform::Display& display;
   platform::Log& log;
   Gal& gal;  // the language of text images; the sprite tables
-  const Textimg& textimg;
+  Textimg& textimg;  // reads its table on first use
   TextRenderer& textTable;  // "text" records
   TextRenderer& textMulti;  // "text" records with textMulti
   platform::GroupPtr pageGroup;

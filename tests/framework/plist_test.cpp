@@ -212,7 +212,7 @@ TEST_F(PlistTest, TextAnchoredAtItsBottomCentreStandsThere) {
   EXPECT_EQ(tableRenderer->last.pageText, "pg9_1");
   EXPECT_EQ(tableRenderer->last.txtWidth, 900);
   EXPECT_EQ(tableRenderer->last.pageGroup, page);
-  EXPECT_EQ(tableRenderer->last.fill, (Components{1, 0, 0}));
+  EXPECT_EQ(std::get<Components>(tableRenderer->last.fill.value), (Components{1, 0, 0}));
   EXPECT_FALSE(multiRenderer->last.textFile);
 
   build({{.gen = "text", .name = "m", .group = "text1", .textMulti = true, .file = "credits"}});

@@ -93,6 +93,23 @@ bool Renderer::savePng(const std::string& file) {
   return pixels && writePng(*pixels, file);
 }
 
+bool Renderer::saveObjectPng(const DisplayObject& object, const std::string& file) {
+  if (!ok()) return false;
+  Bounds box = object.localBounds();
+  int w = static_cast<int>(std::ceil(box.width())), h = static_cast<int>(std::ceil(box.height()));
+  if (w <= 0 || h <= 0) return false;
+  SDL_Renderer* sdl = impl_->backend->renderer;
+  Texture target;
+  target.handle.reset(
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target.handle) return false;
+  SDL_SetRenderTarget(sdl, target.get());
+  impl_->painter->drawAlone(object);
+  PixelImage pixels = unpremultiplied(readPixels(sdl, w, h));
+  SDL_SetRenderTarget(sdl, nullptr);
+  return writePng(pixels, file);
+}
+
 Point Renderer::toContent(double px, double py) const {
   if (!ok()) return {px, py};
   return impl_->letterbox().toContent(px, py);

@@ -34,6 +34,9 @@ class Renderer {
   std::shared_ptr<PixelImage> capture();
   // Renders and writes a PNG of what the screen shows; false when it could not.
   bool savePng(const std::string& file);
+  // Writes a PNG of one object drawn alone at one pixel per unit, whether it is on the stage
+  // or not; false when it could not.
+  bool saveObjectPng(const DisplayObject& object, const std::string& file);
   // A window pixel position in content units (through the letterbox).
   Point toContent(double px, double py) const;
   // An image of the content area as the display tree shows it now, covering the content area,
