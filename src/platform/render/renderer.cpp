@@ -6,12 +6,14 @@
 #include "platform/render/letterbox.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/pixel_io.hpp"
+#include "platform/render/sepia.hpp"
 
 namespace platform {
 
 struct Renderer::Impl {
   Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options)
       : log(log), stage(stage), backend(openBackend(options, log)) {
+    filters.add(kSepiaEffect, sepiaFilter());
     if (backend)
       painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
     else

@@ -1,0 +1,27 @@
+#include "pages/page_template.hpp"
+
+namespace book {
+
+void PageTemplate::build() {
+  stages["setup"] = {
+      {.gen = "rect",
+       .name = "bg",
+       .group = "bg",
+       .x = screenCenterX,
+       .y = screenCenterY,
+       .w = screenWidth,
+       .h = screenHeight,
+       .fill = {1, 1, 1}},
+      textLayer(1, "pg12_1"),
+      textLayer(2, "pg12_2"),
+  };
+  buildStage("setup");
+
+  part.push_back([this] { textIn(1); });
+  part.push_back([this] {
+    auto first = layer("text1");
+    if (first && first->alpha > 0.5) textSwap(1, 2);
+  });
+}
+
+}  // namespace book

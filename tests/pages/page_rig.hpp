@@ -1,0 +1,60 @@
+#pragma once
+
+// A whole book over the book's own content folder, or over a folder of its own that links the
+// book's content and adds the narration files a test writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/audiolist_fixture.hpp"
+#include "harness/book_harness.hpp"
+
+namespace pages_test {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kBookAssets = fs::path(BOOK_FIXTURES) / ".." / ".." / "assets";
+
+// A content folder for one test: the book's own folders linked in, audio written by the test.
+class ContentFolder {
+ public:
+  ContentFolder()
+      : path_(fs::temp_directory_path() /
+              ("pages_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    for (const char* folder : {"lang", "spineData", "text", "fonts"})
+      fs::create_directory_symlink(fs::canonical(kBookAssets / folder), path_ / folder);
+  }
+  ~ContentFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  void writeNarration(const std::string& name, double ms) {
+    book::writeOgg(path_ / "audio" / "eng" / (name + ".ogg"), ms);
+  }
+
+ private:
+  fs::path path_;
+};
+
+inline platform::PlatformOptions optionsFor(const fs::path& assets) {
+  auto options = harness::headlessOptions();
+  options.assets = assets;
+  return options;
+}
+
+// The book started on the cover, with the page module `make` standing as page 1.
+inline void standAsPage1(
+    harness::BookHarness& h,
+    std::function<std::unique_ptr<book::PageModule>(const book::PageServices&)> make) {
+  h.book->pages.add(book::pageModulePath("1"), std::move(make));
+}
+
+}  // namespace pages_test

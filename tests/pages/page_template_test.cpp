@@ -1,0 +1,256 @@
+#include "pages/page_template.hpp"
+
+#include <gtest/gtest.h>
+
+#include "framework/object_fields.hpp"
+#include "harness/row_names.hpp"
+#include "pages/page_rig.hpp"
+#include "pages/story_page.hpp"
+
+namespace {
+
+using pages_test::ContentFolder;
+using pages_test::optionsFor;
+
+constexpr double kTurn = 1500;  // a turn to a page and its setup are over within this time
+
+std::unique_ptr<book::PageModule> makeTemplate(const book::PageServices& services) {
+  return std::make_unique<book::PageTemplate>(services);
+}
+
+// The book with the page skeleton standing as page 1 and shown.
+struct TemplateTest : testing::Test {
+  harness::BookHarness h{optionsFor(pages_test::kBookAssets)};
+  void SetUp() override {
+    pages_test::standAsPage1(h, makeTemplate);
+    h.start();
+    h.gal().changePage(1);
+    h.wait(kTurn);
+  }
+  platform::ObjectPtr layer(const std::string& name) { return h.find(name); }
+};
+
+TEST_F(TemplateTest, LoadedAsAPageItShowsItsWhiteBackgroundAndNothingMore) {
+  auto bg = h.findOnScreen("bg");
+  ASSERT_TRUE(bg);
+  EXPECT_EQ(bg->fill.color.r, 1);
+  EXPECT_EQ(bg->fill.color.g, 1);
+  EXPECT_EQ(bg->fill.color.b, 1);
+  EXPECT_EQ(bg->width(), h.book->device.screenWidth);
+  EXPECT_EQ(bg->height(), h.book->device.screenHeight);
+  h.wait(3000);
+  EXPECT_FALSE(h.gal().part.has_value());
+  EXPECT_DOUBLE_EQ(layer("gp.text1")->alpha, 0.01);
+  EXPECT_DOUBLE_EQ(layer("gp.text2")->alpha, 0.01);
+}
+
+TEST_F(TemplateTest, TextLayerStandsInThePageGroupAtTheBottomCentre) {
+  const book::Device& d = h.book->device;
+  for (int m : {1, 2}) {
+    auto text = layer("gp.text" + std::to_string(m));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->parent()->name, "pageGroup");
+    EXPECT_DOUBLE_EQ(text->alpha, 0.01);
+    auto box = h.find("part" + std::to_string(m) + "_txt")->contentBounds();
+    EXPECT_NEAR(box.yMax, d.screenBottom - 50, 1);
+    EXPECT_NEAR((box.xMin + box.xMax) / 2, d.screenCenterX, 1);
+  }
+}
+
+struct SwapRow {
+  std::string name;
+  bool textOn;
+  double text1AfterPart1, text1AfterPart2, text2AfterPart2;
+};
+
+const SwapRow kSwapRows[] = {
+    {.name = "text on",
+     .textOn = true,
+     .text1AfterPart1 = 1,
+     .text1AfterPart2 = 0,
+     .text2AfterPart2 = 1},
+    {.name = "text off",
+     .textOn = false,
+     .text1AfterPart1 = 0.01,
+     .text1AfterPart2 = 0.01,
+     .text2AfterPart2 = 0.01},
+};
+
+struct TextSwapTest : TemplateTest, testing::WithParamInterface<SwapRow> {};
+
+TEST_P(TextSwapTest, PartsBringTheirTextInOnlyWithTextOn) {
+  h.gal().isTextOn = GetParam().textOn;
+  h.gal().partPlay(std::nullopt);
+  h.wait(1100);
+  EXPECT_NEAR(layer("gp.text1")->alpha, GetParam().text1AfterPart1, 1e-9);
+  h.gal().partPlay(std::nullopt);
+  h.wait(1100);
+  EXPECT_NEAR(layer("gp.text1")->alpha, GetParam().text1AfterPart2, 1e-9);
+  // The second layer fades in only once the first has faded out.
+  EXPECT_LT(layer("gp.text2")->alpha, 0.5);
+  h.wait(1000);
+  EXPECT_NEAR(layer("gp.text2")->alpha, GetParam().text2AfterPart2, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, TextSwapTest, testing::ValuesIn(kSwapRows), harness::rowName);
+
+struct IdleRow {
+  std::string name;
+  std::optional<book::RecordValue> tag;
+  int loop;
+  std::string animation;
+};
+
+const IdleRow kIdleRows[] = {
+    {.name = "numeric tag", .tag = book::RecordValue(4), .loop = 1, .animation = "pose4_loop1"},
+    {.name = "numeric tag second loop",
+     .tag = book::RecordValue(3),
+     .loop = 2,
+     .animation = "pose3_loop2"},
+    {.name = "string tag", .tag = book::RecordValue("h1_"), .loop = 1, .animation = "h1_loop1"},
+    {.name = "no tag", .tag = std::nullopt, .loop = 1, .animation = "loop1"},
+};
+
+struct IdleNameTest : testing::TestWithParam<IdleRow> {};
+
+TEST_P(IdleNameTest, TagNamesTheLoop) {
+  EXPECT_EQ(book::StoryPage::idleAnimation(GetParam().tag, GetParam().loop), GetParam().animation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, IdleNameTest, testing::ValuesIn(kIdleRows), harness::rowName);
+
+// A page of one full-screen button behind a narration gate, which moves on 600 ms after a tap;
+// its second part counts its runs.
+class GatedPage : public book::StoryPage {
+ public:
+  GatedPage(const book::PageServices& services, double waitMs)
+      : StoryPage(services, 1), waitMs_(waitMs) {}
+
+  void setup() override {
+    enable(object("btn"), false);
+    s.gal.partPlay(std::nullopt);
+  }
+
+  double partStart = -1;
+  int secondParts = 0;
+
+ protected:
+  void build() override {
+    stages["setup"] = {fullScreenButton("btn", [this](const book::TapRecord& tap) {
+      tapResponse(tap.target, {.then = [this] { s.gal.partPlay(std::nullopt); }, .delay = 600});
+    })};
+    buildStage("setup");
+    part.push_back([this] {
+      partStart = s.platform.runtime.now();
+      if (waitMs_ > 0)
+        voiceOffWait(1000, object("btn"), waitMs_, "vo");
+      else
+        narrationGate(1000, object("btn"));
+    });
+    part.push_back([this] { ++secondParts; });
+  }
+
+ private:
+  double waitMs_;
+};
+
+// The gated page as page 1, with a narration of 3000 ms; the template as page 2.
+struct GateTest : testing::Test {
+  ContentFolder content;
+  std::unique_ptr<harness::BookHarness> h;
+  GatedPage* page = nullptr;
+
+  void open(double waitMs, bool voOn = true) {
+    content.writeNarration("eng_1_1", 3000);
+    h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
+    h->book->pages.add(book::pageModulePath("1"), [this, waitMs](const book::PageServices& s) {
+      auto made = std::make_unique<GatedPage>(s, waitMs);
+      page = made.get();
+      return made;
+    });
+    h->book->pages.add(book::pageModulePath("2"), makeTemplate);
+    h->start();
+    h->gal().isVoOn = voOn;
+    h->gal().changePage(1);
+    h->wait(kTurn);
+    ASSERT_GT(page->partStart, 0);
+  }
+  bool buttonOn() { return h->find("btn")->hasTouchListener(); }
+  // Lets time pass up to `ms` after part 1 began.
+  void waitUntil(double ms) { h->wait(page->partStart + ms - h->now()); }
+  void switchNarration(bool on) {
+    h->gal().isVoOn = on;
+    if (on)
+      h->book->audiolist.voReplay();
+    else
+      h->book->audiolist.voStop();
+  }
+};
+
+TEST_F(GateTest, NarrationGateOpensWhenThePartHasBeenTold) {
+  open(0);
+  waitUntil(3900);
+  EXPECT_FALSE(buttonOn());
+  waitUntil(4100);
+  EXPECT_TRUE(buttonOn());
+}
+
+TEST_F(GateTest, NarrationGateWithNarrationOffOpensAtOnce) {
+  open(0, false);
+  EXPECT_TRUE(buttonOn());
+}
+
+TEST_F(GateTest, VoiceOffWaitIsChosenWhenTheNarrationCompletes) {
+  open(2000);
+  waitUntil(1500);
+  EXPECT_FALSE(buttonOn());
+  // Switched off in the middle of the narration: the wait starts now, not at the start.
+  switchNarration(false);
+  waitUntil(3400);
+  EXPECT_FALSE(buttonOn());
+  waitUntil(3600);
+  EXPECT_TRUE(buttonOn());
+  // On again, the narration is told once more and the gate is not run a second time.
+  h->book->plist.enable(h->find("btn"), false);
+  switchNarration(true);
+  waitUntil(9000);
+  EXPECT_FALSE(buttonOn());
+}
+
+TEST_F(GateTest, VoiceOffWaitWithNarrationOnOpensAtTheNarrationsEnd) {
+  open(2000);
+  waitUntil(3900);
+  EXPECT_FALSE(buttonOn());
+  waitUntil(4100);
+  EXPECT_TRUE(buttonOn());
+}
+
+TEST_F(GateTest, TwoQuickTapsGiveOnePartChange) {
+  open(0, false);
+  h->tap("btn");
+  h->wait(100);
+  h->tap("btn");
+  h->wait(1500);
+  EXPECT_EQ(page->secondParts, 1);
+}
+
+TEST_F(GateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
+  open(2000, false);
+  auto button = h->find("btn");
+  h->gal().changePage(2);
+  h->wait(kTurn + 2000);
+  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
+  EXPECT_FALSE(button->hasTouchListener());
+}
+
+TEST_F(GateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
+  open(0, false);
+  h->tap("btn");
+  h->gal().changePage(2);
+  h->wait(kTurn + 1000);
+  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
+  EXPECT_FALSE(h->gal().part.has_value());
+  EXPECT_EQ(page->secondParts, 0);
+}
+
+}  // namespace
