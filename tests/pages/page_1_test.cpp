@@ -1,28 +1,173 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <algorithm>
 
-#include "harness/book_harness.hpp"
+#include "harness/row_names.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
-platform::PlatformOptions bookAssets() {
-  auto options = harness::headlessOptions();
-  options.assets = BOOK_FIXTURES "/../../assets";
-  return options;
+using pages_test::ContentFolder;
+using pages_test::optionsFor;
+
+constexpr int kBirds = 12;
+
+struct WalkRow {
+  std::string name;
+  bool voOn;
+  double birdsGate;  // ms after part 2 begins until the birds take taps
+  double touchGate;  // ms after part 3 begins until the last button takes a tap
+};
+
+const WalkRow kWalkRows[] = {
+    // Part 2's narration starts after 3000 ms and lasts 2000; part 3's after 1500.
+    {.name = "narration on", .voOn = true, .birdsGate = 5000, .touchGate = 3500},
+    {.name = "narration off", .voOn = false, .birdsGate = 0, .touchGate = 0},
+};
+
+// The book over its own content with narration files of known lengths, opened on page 1.
+struct Page1Test : testing::Test {
+  ContentFolder content;
+  std::unique_ptr<harness::BookHarness> h;
+
+  void open(bool voOn) {
+    content.writeNarration("eng_1_1", 6000);
+    content.writeNarration("eng_1_2", 2000);
+    content.writeNarration("eng_1_3", 2000);
+    content.writeSound("music1.ogg", 60000);
+    h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
+    h->start();
+    h->gal().isVoOn = voOn;
+    // The walk begins at the cover's START button once the cover page is part of the book.
+    h->gal().changePage(1);
+    ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
+  }
+
+  // Lets frames pass until `done` holds, at most `ms`; false when it never did.
+  bool waitFor(const std::function<bool()>& done, double ms) {
+    for (double spent = 0; spent < ms; spent += 1000.0 / 60) {
+      if (done()) return true;
+      h->wait(1000.0 / 60);
+    }
+    return done();
+  }
+  int part() { return h->gal().part ? std::get<int>(*h->gal().part) : 0; }
+  double alphaOf(const std::string& name) { return h->find(name)->alpha; }
+  bool takesTaps(const std::string& name) { return h->find(name)->hasTouchListener(); }
+  int numbersShown() {
+    int shown = 0;
+    for (int n = 1; n <= kBirds + 1; ++n)
+      shown += h->find("zekoNum" + std::to_string(n)) != nullptr;
+    return shown;
+  }
+  std::vector<std::string> narrationsPlayed() {
+    std::vector<std::string> played;
+    for (const auto& record : h->mixer())
+      if (record.what == "play" && record.channel == 1) played.push_back(record.sound);
+    return played;
+  }
+  bool musicOnChannel3() {
+    for (const auto& record : h->mixer())
+      if (record.what == "play" && record.channel == 3 &&
+          record.sound.find("music1") != std::string::npos)
+        return true;
+    return false;
+  }
+  long turnsToPage2() {
+    return std::count(h->log().begin(), h->log().end(), "changePage: no page module pages.page_2");
+  }
+};
+
+struct Page1WalkTest : Page1Test, testing::WithParamInterface<WalkRow> {};
+
+TEST_P(Page1WalkTest, ReadsTheWholePage) {
+  const WalkRow& row = GetParam();
+  open(row.voOn);
+  const book::Device& d = h->book->device;
+
+  // Part 1: the sepia frame and the title over the brown screen, which fades.
+  ASSERT_TRUE(h->find("forest"));
+  EXPECT_EQ(h->find("forest")->effect, "filter.sepia");
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 0.01);
+  ASSERT_TRUE(waitFor([&] { return part() == 2; }, 2000));
+  double part2 = h->now();
+
+  // The live scene under the capture; the frame is back in the page group in colour.
+  EXPECT_TRUE(h->find("sky"));
+  EXPECT_EQ(h->find("gp.treesFore")->parent()->name, "pageGroup");
+  EXPECT_FALSE(h->find("gp.text1"));
+  auto text2 = h->find("gp.text2");
+  EXPECT_EQ(text2->parent()->name, "pageGroup");
+  EXPECT_DOUBLE_EQ(text2->alpha, 0.01);
+  auto box = h->find("part2_txt")->contentBounds();
+  EXPECT_NEAR(box.yMax, d.screenBottom - 50, 1);
+
+  // A tap on the frame while the capture fades only shows the ripple.
+  h->tap(d.screenCenterX, d.screenCenterY);
+  h->wait(1100);
+  EXPECT_EQ(part(), 2);
+  EXPECT_EQ(numbersShown(), 0);
+  EXPECT_FALSE(h->find("gp.grabs"));
+
+  // The birds take taps once the part has been told.
+  if (row.birdsGate > 0) {
+    h->wait(part2 + row.birdsGate - 100 - h->now());
+    EXPECT_FALSE(takesTaps("zekoBtn1"));
+    h->wait(200);
+  }
+  EXPECT_TRUE(takesTaps("zekoBtn1"));
+  h->wait(std::max(0.0, part2 + 4100 - h->now()));
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), 1);
+
+  // Counting: a bird tapped twice counts once.
+  for (int n = 1; n <= kBirds; ++n) {
+    h->tap("zekoBtn" + std::to_string(n));
+    if (n == 1) h->tap("zekoBtn1");
+    h->wait(50);
+    EXPECT_EQ(numbersShown(), n);
+    if (n < kBirds) {
+      EXPECT_FALSE(musicOnChannel3());
+    }
+  }
+  EXPECT_TRUE(musicOnChannel3());
+  h->wait(900);
+  EXPECT_EQ(part(), 2);
+  ASSERT_TRUE(waitFor([&] { return part() == 3; }, 200));
+  double part3 = h->now();
+
+  // Part 3: the day, the other forest birds and the last text.
+  h->wait(1100);
+  EXPECT_DOUBLE_EQ(alphaOf("gp.birdsFrnt"), 1);
+  EXPECT_DOUBLE_EQ(alphaOf("gp.birdsBck"), 1);
+  if (row.touchGate > 0) {
+    h->wait(part3 + row.touchGate - 100 - h->now());
+    EXPECT_FALSE(takesTaps("touchPlay2"));
+    h->wait(200);
+  }
+  EXPECT_TRUE(takesTaps("touchPlay2"));
+  h->wait(std::max(0.0, part3 + 2100 - h->now()));
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text3"), 1);
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), 0);
+  h->wait(std::max(0.0, part3 + 2400 - h->now()));
+  for (int n = 1; n <= kBirds; ++n) EXPECT_DOUBLE_EQ(alphaOf("zekoNum" + std::to_string(n)), 0);
+
+  // The end: two quick taps, one turn, 600 ms after the first.
+  double tappedAt = h->now();
+  h->tap("touchPlay2");
+  h->wait(100);
+  h->tap("touchPlay2");
+  ASSERT_TRUE(waitFor([&] { return turnsToPage2() > 0; }, 1000));
+  EXPECT_NEAR(h->now() - tappedAt, 600, 40);
+  h->wait(2000);
+  EXPECT_EQ(turnsToPage2(), 1);
+  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "1");
+
+  std::vector<std::string> expected;
+  if (row.voOn)
+    expected = {"audio/eng/eng_1_1.ogg", "audio/eng/eng_1_2.ogg", "audio/eng/eng_1_3.ogg"};
+  EXPECT_EQ(narrationsPlayed(), expected);
 }
 
-TEST(Page1Explore, Log) {
-  harness::BookHarness h(bookAssets());
-  h.start();
-  h.gal().changePage(1);
-  for (int i = 0; i < 10; ++i) {
-    h.wait(500);
-    std::cout << h.now() << " " << h.state() << "\n";
-  }
-  for (auto& l : h.log()) std::cout << "LOG " << l << "\n";
-  for (auto& m : h.mixer())
-    std::cout << "MIX " << m.time << " " << m.what << " " << m.channel << " " << m.sound << "\n";
-}
+INSTANTIATE_TEST_SUITE_P(Narration, Page1WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
 
 }  // namespace

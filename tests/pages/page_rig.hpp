@@ -1,6 +1,6 @@
 #pragma once
 
-// A whole book over the book's own content folder, or over a folder of its own that links the
+// A whole book over the book's own content folder, or over a folder of its own that copies the
 // book's content and adds the narration files a test writes.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 inline const fs::path kBookAssets = fs::path(BOOK_FIXTURES) / ".." / ".." / "assets";
 
-// A content folder for one test: the book's own folders linked in, audio written by the test.
+// A content folder for one test: copies of the book's own folders (the content root refuses
+// links that lead out of it), and the sounds the test writes.
 class ContentFolder {
  public:
   ContentFolder()
@@ -29,7 +30,7 @@ class ContentFolder {
     fs::remove_all(path_);
     fs::create_directories(path_);
     for (const char* folder : {"lang", "spineData", "text", "fonts"})
-      fs::create_directory_symlink(fs::canonical(kBookAssets / folder), path_ / folder);
+      fs::copy(kBookAssets / folder, path_ / folder, fs::copy_options::recursive);
   }
   ~ContentFolder() {
     std::error_code ec;
@@ -38,6 +39,9 @@ class ContentFolder {
   const fs::path& path() const { return path_; }
   void writeNarration(const std::string& name, double ms) {
     book::writeOgg(path_ / "audio" / "eng" / (name + ".ogg"), ms);
+  }
+  void writeSound(const std::string& file, double ms) {
+    book::writeSound(path_ / "audio" / file, ms);
   }
 
  private:
