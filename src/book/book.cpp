@@ -1,5 +1,6 @@
 #include "book/book.hpp"
 
+#include "pages/register_pages.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/system/system.hpp"
@@ -19,10 +20,21 @@ Book::Book(platform::Platform& platform, BookOptions options)
       particles1(platform, gal, device, animpresets, anchorgroups),
       scenetran(platform, gal, device, animpresets, audiolist),
       audiolist(platform, gal, device),
-      pages(*this),
+      pages({.platform = platform,
+             .gal = gal,
+             .device = device,
+             .plist = plist,
+             .animpresets = animpresets,
+             .audiolist = audiolist,
+             .particles1 = particles1,
+             .anchorgroups = anchorgroups,
+             .tiles = tiles,
+             .scTable = scTable}),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
       keepAwake(platform),
-      backKey(platform, gal, audiolist, keepAwake) {}
+      backKey(platform, gal, audiolist, keepAwake) {
+  registerPages(pages);
+}
 
 Book::~Book() {
   // Nothing the book started may call back into it once it is gone.
