@@ -35,6 +35,7 @@ Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultipl
   if (!texture.handle) return texture;
   texture.width = pixels.width;
   texture.height = pixels.height;
+  texture.stamp = newTextureStamp();
   int pitch = pixels.width * 4;
   if (premultiply)
     SDL_UpdateTexture(texture.get(), nullptr, premultiplied(pixels).rgba.data(), pitch);

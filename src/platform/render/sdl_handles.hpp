@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -13,11 +15,20 @@ struct SdlDeleter {
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 
+// A number no texture contents of this run have had before: a texture takes a new one
+// whenever its pixels are written, so two draws that name the same stamp show the same
+// pixels even where SDL has handed a freed texture's address to a new one.
+inline std::uint64_t newTextureStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 // A texture and its size in pixels.
 struct Texture {
   TexturePtr handle;
   int width = 0;
   int height = 0;
+  std::uint64_t stamp = 0;
   SDL_Texture* get() const { return handle.get(); }
 };
 
