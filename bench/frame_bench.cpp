@@ -31,6 +31,7 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWindowWidth = 1024, kWindowHeight = 768;
+constexpr int kSettlingFrames = 10;
 
 // Pixels of one colour inside an ellipse filling the image, clear outside it.
 PixelImage disc(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -145,7 +146,8 @@ struct FrameRig {
   }
 
   void run(benchmark::State& state) {
-    runtime.frame();  // textures are made on the first frame
+    // A page's first frames make its textures and settle what the renderer keeps drawn.
+    for (int i = 0; i < kSettlingFrames; ++i) runtime.frame();
     renderTime = {};
     Clock::duration frameTime{};
     for (auto _ : state) {
@@ -194,7 +196,7 @@ void BM_BusyPage(benchmark::State& state, bool openGl) {
 constexpr double kPageWidth = 2048, kPageHeight = 1536;
 constexpr int kLayers = 12, kBands = 9;
 constexpr int kProps = 200, kPropPictures = 8, kPropRun = 5;
-constexpr int kTexts = 40;
+constexpr int kTexts = 40, kParagraphLines = 16;
 constexpr int kSkeletons = 2, kParts = 30, kAtlasColumns = 6, kAtlasCell = 80;
 
 void writeHeavyPagePictures(const Pictures& pictures) {
@@ -221,7 +223,12 @@ void writeHeavyPagePictures(const Pictures& pictures) {
   pictures.write("parts.png", atlas);
 }
 
-void buildHeavyPage(FrameRig& rig) {
+// Props in the order a stage list gives them: the still scenery first, then what is animated
+// above it; or, as the worst case for what the renderer keeps drawn, animated props
+// interleaved with the still ones.
+enum class PropOrder { SceneryBelow, Interleaved };
+
+void buildHeavyPage(FrameRig& rig, PropOrder order) {
   Display& d = rig.display;
   auto page = d.newGroup(rig.stage.scenes);
   auto backdrop = d.newGroup(page);
@@ -231,17 +238,20 @@ void buildHeavyPage(FrameRig& rig) {
     layer->x = kPageWidth / 2, layer->y = kPageHeight / 2;
   }
 
-  auto props = d.newGroup(page);
+  auto scenery = d.newGroup(page);
+  auto actors = order == PropOrder::Interleaved ? scenery : d.newGroup(page);
   for (int i = 0; i < kProps; ++i) {
+    bool waits = i % 5 == 0, parked = i % 10 == 1,
+         moves = i % 10 == 3 || i % 10 == 7 || i % 10 == 9;
     std::string file = "prop" + std::to_string(i / kPropRun % kPropPictures) + ".png";
     double size = 96 + (i % 6) * 32;
-    auto prop = d.newImage(props, file, size, size);
+    auto prop = d.newImage(waits || parked || moves ? actors : scenery, file, size, size);
     prop->x = (i * 173) % 2000 + 24;
     prop->y = (i * 97) % 1480 + 28;
     prop->rotation = (i * 13) % 360;
-    if (i % 5 == 0) prop->alpha = 0;                       // waits for its entrance
-    if (i % 10 == 1) prop->x = i % 20 == 1 ? -300 : 2400;  // parked to slide in
-    if (i % 10 == 3 || i % 10 == 7 || i % 10 == 9) {       // turns and slides
+    if (waits) prop->alpha = 0;                       // waits for its entrance
+    if (parked) prop->x = i % 20 == 1 ? -300 : 2400;  // parked to slide in
+    if (moves) {
       rig.runtime.tweens.to(
           prop, {.to = {{Prop::Rotation, prop->rotation + 360}, {Prop::X, prop->x + 200}},
                  .time = 3000,
@@ -249,13 +259,21 @@ void buildHeavyPage(FrameRig& rig) {
     }
   }
 
+  // A paragraph of story text in two columns at the top, and labels over the scenery.
   auto texts = d.newGroup(page);
-  for (int i = 0; i < kTexts; ++i) {
+  for (int i = 0; i < kParagraphLines; ++i) {
     auto line = d.newText(texts, {.text = "Line " + std::to_string(i) + " of the story text",
                                   .x = 520.0 + (i % 2) * 1000,
-                                  .y = 60.0 + (i / 2) * 70,
-                                  .fontSize = 44});
+                                  .y = 50.0 + (i / 2) * 60,
+                                  .fontSize = 40});
     line->fill = Paint::solid({1, 1, 0.9, 1});
+  }
+  for (int i = kParagraphLines; i < kTexts; ++i) {
+    auto label = d.newText(texts, {.text = "label " + std::to_string(i),
+                                   .x = 100.0 + (i * 331) % 1850,
+                                   .y = 600.0 + (i * 157) % 900,
+                                   .fontSize = 36});
+    label->fill = Paint::solid({0.2, 0.1, 0, 1});
   }
 
   for (int s = 0; s < kSkeletons; ++s) {
@@ -278,19 +296,26 @@ void buildHeavyPage(FrameRig& rig) {
   }
 }
 
-void BM_HeavyPage(benchmark::State& state, bool openGl) {
+void BM_HeavyPage(benchmark::State& state, bool openGl, PropOrder order) {
   Pictures pictures(openGl ? "heavy_gl" : "heavy_sw");
   writeHeavyPagePictures(pictures);
   FrameRig rig(pictures, openGl, kPageWidth, kPageHeight);
   if (!rig.usable(state)) return;
-  buildHeavyPage(rig);
+  buildHeavyPage(rig, order);
   rig.run(state);
 }
 
 BENCHMARK_CAPTURE(BM_BusyPage, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BusyPage, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_HeavyPage, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_HeavyPage, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeavyPage, opengl, true, PropOrder::SceneryBelow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeavyPage, software, false, PropOrder::SceneryBelow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeavyPage, opengl_interleaved, true, PropOrder::Interleaved)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

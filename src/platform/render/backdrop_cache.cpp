@@ -1,70 +1,126 @@
 #include "platform/render/backdrop_cache.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace platform {
 
 namespace {
 
-// Frames the bottom of the frame must hold still before it is kept.
+// Frames the frame must hold still before what is still in it is kept.
 constexpr int kSettleFrames = 2;
-// How many screens' worth of drawing the kept bottom must save: its copy costs one screen.
+// How many screens' worth of drawing the kept draws must save: their copy costs one screen.
 constexpr double kScreensToKeep = 1.5;
+// How far round a changing draw a still draw above it must lie to be kept, in pixels: what
+// moves a little each frame does not reach a kept draw at once.
+constexpr float kChangeMargin = 32;
 
-std::size_t leadingSame(const DrawList& a, const DrawList& b) {
-  std::size_t n = std::min(a.runs().size(), b.runs().size()), i = 0;
-  while (i < n && a.sameRun(i, b, i)) ++i;
-  return i;
+// For each draw of `list`, the draw of `other` it equals, each used once, or -1.
+std::vector<long> matches(const DrawList& list, const DrawList& other) {
+  std::unordered_multimap<std::uint64_t, std::size_t> byHash;
+  for (std::size_t i = 0; i < other.draws().size(); ++i) byHash.emplace(other.draws()[i].hash, i);
+  std::vector<long> found(list.draws().size(), -1);
+  for (std::size_t i = 0; i < list.draws().size(); ++i) {
+    auto [from, to] = byHash.equal_range(list.draws()[i].hash);
+    for (auto it = from; it != to; ++it) {
+      if (!list.same(i, other, it->second)) continue;
+      found[i] = static_cast<long>(it->second);
+      byHash.erase(it);
+      break;
+    }
+  }
+  return found;
 }
 
-double pixelsOf(const DrawList& list, std::size_t runs) {
-  double sum = 0;
-  for (std::size_t i = 0; i < runs; ++i) sum += list.runs()[i].pixels;
-  return sum;
+bool overlapsAny(const PixelBox& box, const std::vector<PixelBox>& boxes) {
+  return std::any_of(boxes.begin(), boxes.end(),
+                     [&](const PixelBox& b) { return b.overlaps(box); });
 }
 
 }  // namespace
 
-bool BackdropCache::redraw(const DrawList& frame, std::size_t runs, int width, int height) {
+bool BackdropCache::fits(const DrawList& frame, int width, int height,
+                         std::vector<std::size_t>& rest) const {
+  rest.clear();
+  if (kept_.empty() || texture_.width != width || texture_.height != height) return false;
+  std::vector<long> inHeld = matches(frame, held_);
+  std::vector<bool> isKept(held_.draws().size(), false);
+  for (std::size_t k : kept_) isKept[k] = true;
+  std::vector<PixelBox> drawnOver;  // boxes of the frame's draws that go over the copy so far
+  std::size_t found = 0;
+  long lastKept = -1;
+  for (std::size_t i = 0; i < frame.draws().size(); ++i) {
+    long h = inHeld[i];
+    if (h >= 0 && isKept[static_cast<std::size_t>(h)]) {
+      if (h < lastKept || overlapsAny(frame.draws()[i].covers, drawnOver)) return false;
+      lastKept = h;
+      ++found;
+    } else {
+      drawnOver.push_back(frame.draws()[i].covers);
+      rest.push_back(i);
+    }
+  }
+  return found == kept_.size();
+}
+
+void BackdropCache::keep(const DrawList& frame, const std::vector<bool>& still, int width,
+                         int height) {
+  kept_.clear();
+  std::vector<std::size_t> chosen;
+  std::vector<PixelBox> drawnOver;
+  double pixels = 0;
+  for (std::size_t i = 0; i < frame.draws().size(); ++i) {
+    const PixelBox& box = frame.draws()[i].covers;
+    if (still[i] && !overlapsAny(box, drawnOver)) {
+      chosen.push_back(i);
+      pixels += box.area();
+    } else {
+      drawnOver.push_back(still[i] ? box : box.grown(kChangeMargin));
+    }
+  }
+  if (pixels <= kScreensToKeep * width * height) return;
   if (texture_.width != width || texture_.height != height) {
     texture_.handle.reset(
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
     texture_.width = texture_.handle ? width : 0;
     texture_.height = texture_.handle ? height : 0;
   }
-  if (!texture_.handle) return false;
+  if (!texture_.handle) return;
   SDL_Texture* target = SDL_GetRenderTarget(sdl_);
   SDL_SetRenderTarget(sdl_, texture_.get());
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
-  frame.play(sdl_, 0, runs, software_);
+  frame.play(sdl_, software_, chosen);
   SDL_SetRenderTarget(sdl_, target);
   // Copied over whatever lies below, exactly.
   SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-  texture_.stamp = newTextureStamp();
   held_ = frame;
-  heldRuns_ = runs;
-  return true;
+  kept_ = std::move(chosen);
 }
 
 void BackdropCache::play(const DrawList& frame, int width, int height) {
-  std::size_t still = leadingSame(frame, last_);
-  stillFrames_ = still == stillRuns_ ? stillFrames_ + 1 : 0;
-  stillRuns_ = still;
+  std::vector<long> before = matches(frame, last_);
+  std::vector<bool> still(before.size());
+  std::size_t stillDraws = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) stillDraws += (still[i] = before[i] >= 0);
+  stillFrames_ = stillDraws == stillDraws_ ? stillFrames_ + 1 : 0;
+  stillDraws_ = stillDraws;
   last_ = frame;
 
-  bool heldFits = heldRuns_ > 0 && texture_.width == width && texture_.height == height &&
-                  leadingSame(frame, held_) >= heldRuns_;
-  if (!heldFits) heldRuns_ = 0;
-  bool worthKeeping = pixelsOf(frame, still) > kScreensToKeep * width * height;
-  if (still != heldRuns_ && stillFrames_ >= kSettleFrames) {
-    heldRuns_ = 0;
-    if (worthKeeping) redraw(frame, still, width, height);
+  std::vector<std::size_t> rest;
+  bool kept = fits(frame, width, height, rest);
+  // Keep again when the kept draws no longer fit, or more has come to stand still.
+  if (stillFrames_ >= kSettleFrames && (!kept || stillDraws > kept_.size() + rest.size() / 2)) {
+    keep(frame, still, width, height);
+    kept = fits(frame, width, height, rest);
   }
-  if (heldRuns_ == 0) return frame.play(sdl_, software_);
+  if (!kept) {
+    kept_.clear();
+    return frame.play(sdl_, software_);
+  }
   SDL_RenderCopy(sdl_, texture_.get(), nullptr, nullptr);
-  frame.play(sdl_, heldRuns_, frame.runs().size(), software_);
+  frame.play(sdl_, software_, rest);
 }
 
 }  // namespace platform

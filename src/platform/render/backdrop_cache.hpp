@@ -3,18 +3,20 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/draw_list.hpp"
 #include "platform/render/sdl_handles.hpp"
 
 namespace platform {
 
-// Keeps the bottom of the frame that stays the same from frame to frame (a page's backdrop
-// of full-screen layers) drawn in a texture of the target's size, so that a frame draws it
-// with one copy and then only what lies above. The kept texture is used only while the
-// frame's first draws are exactly those it was drawn from; it is drawn again once a longer
-// or shorter bottom has held still for a few frames, and only when that bottom covers more
-// than the copy that replaces it.
+// Keeps what stays the same from frame to frame (a page's backdrop, the props and text that
+// do not move) drawn in a texture of the target's size, so that a frame draws it with one copy
+// and then only what changes. A still draw is kept only where nothing that changes lies below
+// it near its box, so that the changing draws, drawn over the copy, still fall in their
+// order. The texture is used only while each kept draw is exactly in the frame, in its order,
+// with nothing new below it on its box; it is drawn again once the frame has held still for a
+// few frames, and only when what it keeps covers more than the copy that replaces it.
 class BackdropCache {
  public:
   BackdropCache(SDL_Renderer* renderer, bool software) : sdl_(renderer), software_(software) {}
@@ -26,14 +28,17 @@ class BackdropCache {
  private:
   SDL_Renderer* sdl_;
   bool software_;
-  DrawList last_;              // the previous frame's draws
-  std::size_t stillRuns_ = 0;  // leading runs of the last frame the same as in the one before
-  int stillFrames_ = 0;        // frames in a row with that many still runs
+  DrawList last_;               // the previous frame's draws
+  std::size_t stillDraws_ = 0;  // draws of the last frame that were in the one before
+  int stillFrames_ = 0;         // frames in a row with that many still draws
   Texture texture_;
-  DrawList held_;  // the draws the texture was drawn from
-  std::size_t heldRuns_ = 0;
+  DrawList held_;                  // the frame the texture was drawn from
+  std::vector<std::size_t> kept_;  // the draws of it the texture holds
 
-  bool redraw(const DrawList& frame, std::size_t runs, int width, int height);
+  // Whether the kept draws can stand for their place in this frame; fills `rest` with the
+  // frame's other draws, in order.
+  bool fits(const DrawList& frame, int width, int height, std::vector<std::size_t>& rest) const;
+  void keep(const DrawList& frame, const std::vector<bool>& still, int width, int height);
 };
 
 }  // namespace platform

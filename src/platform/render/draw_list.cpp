@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace platform {
 
@@ -19,64 +20,83 @@ bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b
   return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
 }
 
+// FNV-1a over bytes.
+std::uint64_t hashed(std::uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+  return hash;
+}
+
+std::uint64_t hashOfState(const DrawList::Draw& draw) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  hash = hashed(hash, &draw.texture, sizeof draw.texture);
+  hash = hashed(hash, &draw.stamp, sizeof draw.stamp);
+  hash = hashed(hash, &draw.blend, sizeof draw.blend);
+  if (draw.clip) hash = hashed(hash, &*draw.clip, sizeof *draw.clip);
+  return hash;
+}
+
+bool joinable(const DrawList::Draw& a, const DrawList::Draw& b) {
+  return !a.copy && !b.copy && a.texture == b.texture && a.stamp == b.stamp && a.blend == b.blend &&
+         sameClip(a.clip, b.clip);
+}
+
 }  // namespace
 
 void DrawList::begin(int width, int height) {
   width_ = width;
   height_ = height;
   clip_.reset();
-  runs_.clear();
+  draws_.clear();
   vertices_.clear();
   indices_.clear();
 }
 
-double DrawList::coverage(float x0, float y0, float x1, float y1) const {
-  double left = 0, top = 0, right = width_, bottom = height_;
-  if (clip_) {
-    left = std::max(left, double(clip_->x));
-    top = std::max(top, double(clip_->y));
-    right = std::min(right, double(clip_->x + clip_->w));
-    bottom = std::min(bottom, double(clip_->y + clip_->h));
-  }
-  double w = std::min(right, double(x1)) - std::max(left, double(x0));
-  double h = std::min(bottom, double(y1)) - std::max(top, double(y0));
-  return w > 0 && h > 0 ? w * h : 0;
+std::optional<PixelBox> DrawList::visible(PixelBox box) const {
+  PixelBox limit{0, 0, float(width_), float(height_)};
+  if (clip_)
+    limit = {std::max(0.f, float(clip_->x)), std::max(0.f, float(clip_->y)),
+             std::min(limit.x1, float(clip_->x + clip_->w)),
+             std::min(limit.y1, float(clip_->y + clip_->h))};
+  box = {std::max(box.x0, limit.x0), std::max(box.y0, limit.y0), std::min(box.x1, limit.x1),
+         std::min(box.y1, limit.y1)};
+  if (!(box.x0 < box.x1 && box.y0 < box.y1)) return std::nullopt;
+  return box;
 }
 
-DrawList::Run& DrawList::runFor(const Texture* texture, const Blend& blend, bool joinable) {
-  SDL_Texture* handle = texture ? texture->get() : nullptr;
-  std::uint64_t stamp = texture ? texture->stamp : 0;
-  if (joinable && !runs_.empty()) {
-    Run& last = runs_.back();
-    if (!last.copy && last.texture == handle && last.stamp == stamp && last.blend == blend.mode &&
-        sameClip(last.clip, clip_))
-      return last;
-  }
-  Run run{.texture = handle, .stamp = stamp, .blend = blend.mode, .clip = clip_};
-  run.firstVertex = static_cast<int>(vertices_.size());
-  run.firstIndex = static_cast<int>(indices_.size());
-  return runs_.emplace_back(run);
+DrawList::Draw& DrawList::start(const Texture* texture, const Blend& blend,
+                                const PixelBox& covers) {
+  Draw& draw = draws_.emplace_back();
+  draw.texture = texture ? texture->get() : nullptr;
+  draw.stamp = texture ? texture->stamp : 0;
+  draw.blend = blend.mode;
+  draw.clip = clip_;
+  draw.covers = covers;
+  draw.firstVertex = static_cast<int>(vertices_.size());
+  draw.firstIndex = static_cast<int>(indices_.size());
+  return draw;
 }
 
 void DrawList::add(Mesh& mesh, const Texture* texture, const Blend& blend) {
   if (mesh.empty()) return;
-  float x0 = mesh.vertices[0].position.x, x1 = x0;
-  float y0 = mesh.vertices[0].position.y, y1 = y0;
+  PixelBox box{mesh.vertices[0].position.x, mesh.vertices[0].position.y,
+               mesh.vertices[0].position.x, mesh.vertices[0].position.y};
   bool clear = true;
   for (const SDL_Vertex& v : mesh.vertices) {
-    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    box = {std::min(box.x0, v.position.x), std::min(box.y0, v.position.y),
+           std::max(box.x1, v.position.x), std::max(box.y1, v.position.y)};
     clear = clear && v.color.a == 0;
   }
-  double covered = coverage(x0, y0, x1, y1);
-  if (covered > 0 && !(clear && clearChangesNothing(blend))) {
-    Run& run = runFor(texture, blend, true);
-    int base = static_cast<int>(vertices_.size()) - run.firstVertex;
+  auto covers = visible(box);
+  if (covers && !(clear && clearChangesNothing(blend))) {
+    Draw& draw = start(texture, blend, *covers);
     vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
-    for (int i : mesh.indices) indices_.push_back(base + i);
-    run.vertexCount += static_cast<int>(mesh.vertices.size());
-    run.indexCount += static_cast<int>(mesh.indices.size());
-    run.pixels += covered;
+    indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
+    draw.vertexCount = static_cast<int>(mesh.vertices.size());
+    draw.indexCount = static_cast<int>(mesh.indices.size());
+    std::uint64_t hash = hashOfState(draw);
+    hash = hashed(hash, mesh.vertices.data(), mesh.vertices.size() * sizeof(SDL_Vertex));
+    draw.hash = hashed(hash, mesh.indices.data(), mesh.indices.size() * sizeof(int));
   }
   mesh.clear();
 }
@@ -86,55 +106,74 @@ void DrawList::add(const TextureCopy& copy, const Texture& texture, const Blend&
   // A turned rectangle stays inside the circle through its corners.
   float cx = copy.target.x + copy.target.w / 2, cy = copy.target.y + copy.target.h / 2;
   float reach = std::hypot(copy.target.w, copy.target.h) / 2;
-  double covered = coverage(cx - reach, cy - reach, cx + reach, cy + reach);
-  if (covered <= 0) return;
-  Run& run = runFor(&texture, blend, false);
-  run.copy = copy;
-  run.pixels = std::min(covered, double(copy.target.w) * copy.target.h);
+  auto covers = visible({cx - reach, cy - reach, cx + reach, cy + reach});
+  if (!covers) return;
+  Draw& draw = start(&texture, blend, *covers);
+  draw.copy = copy;
+  draw.hash = hashed(hashOfState(draw), &copy, sizeof copy);
 }
 
-bool DrawList::sameRun(std::size_t index, const DrawList& other, std::size_t otherIndex) const {
-  const Run& a = runs_[index];
-  const Run& b = other.runs_[otherIndex];
-  if (a.texture != b.texture || a.stamp != b.stamp || a.blend != b.blend ||
+bool DrawList::same(std::size_t index, const DrawList& other, std::size_t otherIndex) const {
+  const Draw& a = draws_[index];
+  const Draw& b = other.draws_[otherIndex];
+  if (a.hash != b.hash || a.texture != b.texture || a.stamp != b.stamp || a.blend != b.blend ||
       !sameClip(a.clip, b.clip) || a.copy.has_value() != b.copy.has_value() ||
       a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
     return false;
   if (a.copy) return std::memcmp(&*a.copy, &*b.copy, sizeof(TextureCopy)) == 0;
-  return std::equal(indices_.begin() + a.firstIndex, indices_.begin() + a.firstIndex + a.indexCount,
-                    other.indices_.begin() + b.firstIndex) &&
+  auto indices = indices_.begin() + a.firstIndex;
+  return std::equal(indices, indices + a.indexCount, other.indices_.begin() + b.firstIndex) &&
          std::memcmp(&vertices_[static_cast<std::size_t>(a.firstVertex)],
                      &other.vertices_[static_cast<std::size_t>(b.firstVertex)],
                      sizeof(SDL_Vertex) * static_cast<std::size_t>(a.vertexCount)) == 0;
 }
 
-void DrawList::play(SDL_Renderer* renderer, std::size_t from, std::size_t to, bool software) const {
+void DrawList::play(SDL_Renderer* renderer, bool software) const {
+  std::vector<std::size_t> all(draws_.size());
+  std::iota(all.begin(), all.end(), std::size_t{0});
+  play(renderer, software, all);
+}
+
+void DrawList::play(SDL_Renderer* renderer, bool software,
+                    const std::vector<std::size_t>& order) const {
   std::optional<SDL_Rect> clip;
   SDL_RenderSetClipRect(renderer, nullptr);
-  for (std::size_t i = from; i < to; ++i) {
-    const Run& run = runs_[i];
-    if (!sameClip(run.clip, clip)) {
-      clip = run.clip;
+  for (std::size_t at = 0; at < order.size();) {
+    const Draw& draw = draws_[order[at]];
+    if (!sameClip(draw.clip, clip)) {
+      clip = draw.clip;
       SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
     }
-    if (run.texture)
-      SDL_SetTextureBlendMode(run.texture, run.blend);
+    if (draw.texture)
+      SDL_SetTextureBlendMode(draw.texture, draw.blend);
     else
-      SDL_SetRenderDrawBlendMode(renderer, run.blend);
-    if (run.copy) {
-      const TextureCopy& copy = *run.copy;
+      SDL_SetRenderDrawBlendMode(renderer, draw.blend);
+    if (draw.copy) {
+      const TextureCopy& copy = *draw.copy;
       // The software renderer's triangles sample the nearest texel; so does its copy, which
       // also spares it a slow smoothing pass when turning.
-      if (software) SDL_SetTextureScaleMode(run.texture, SDL_ScaleModeNearest);
-      SDL_SetTextureColorMod(run.texture, copy.color.r, copy.color.g, copy.color.b);
-      SDL_SetTextureAlphaMod(run.texture, copy.color.a);
-      SDL_RenderCopyExF(renderer, run.texture, copy.wholeSource ? nullptr : &copy.source,
+      if (software) SDL_SetTextureScaleMode(draw.texture, SDL_ScaleModeNearest);
+      SDL_SetTextureColorMod(draw.texture, copy.color.r, copy.color.g, copy.color.b);
+      SDL_SetTextureAlphaMod(draw.texture, copy.color.a);
+      SDL_RenderCopyExF(renderer, draw.texture, copy.wholeSource ? nullptr : &copy.source,
                         &copy.target, copy.degrees, nullptr, copy.flip);
+      ++at;
       continue;
     }
-    SDL_RenderGeometry(renderer, run.texture, &vertices_[static_cast<std::size_t>(run.firstVertex)],
-                       run.vertexCount, &indices_[static_cast<std::size_t>(run.firstIndex)],
-                       run.indexCount);
+    joinedVertices_.clear();
+    joinedIndices_.clear();
+    for (; at < order.size() && joinable(draw, draws_[order[at]]); ++at) {
+      const Draw& part = draws_[order[at]];
+      int base = static_cast<int>(joinedVertices_.size());
+      auto vertices = vertices_.begin() + part.firstVertex;
+      joinedVertices_.insert(joinedVertices_.end(), vertices, vertices + part.vertexCount);
+      auto indices = indices_.begin() + part.firstIndex;
+      for (auto i = indices; i != indices + part.indexCount; ++i)
+        joinedIndices_.push_back(base + *i);
+    }
+    SDL_RenderGeometry(renderer, draw.texture, joinedVertices_.data(),
+                       static_cast<int>(joinedVertices_.size()), joinedIndices_.data(),
+                       static_cast<int>(joinedIndices_.size()));
   }
   if (clip) SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,22 +24,33 @@ struct TextureCopy {
   SDL_Color color{255, 255, 255, 255};
 };
 
+// An upright box in target pixels.
+struct PixelBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool overlaps(const PixelBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+  PixelBox grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+  double area() const { return double(x1 - x0) * (y1 - y0); }
+};
+
 // The draws of one frame (or one snapshot) into a target of a size, kept until they are
-// played. Triangles that follow each other with the same texture, blend and clip join one
-// run, drawn by one SDL_RenderGeometry. Draws that fall wholly outside the target or their
-// clip, or whose colours are all clear under a blend where clear changes nothing, are
-// dropped.
+// played. Draws that fall wholly outside the target or their clip, or whose colours are all
+// clear under a blend where clear changes nothing, are dropped. When played, triangles that
+// follow each other with the same texture, blend and clip go to SDL as one
+// SDL_RenderGeometry.
 class DrawList {
  public:
-  struct Run {
+  struct Draw {
     SDL_Texture* texture = nullptr;
     std::uint64_t stamp = 0;  // the texture's contents
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::optional<SDL_Rect> clip;
-    std::optional<TextureCopy> copy;  // else the triangles below
+    std::optional<TextureCopy> copy;  // else triangles
     int firstVertex = 0, vertexCount = 0;
-    int firstIndex = 0, indexCount = 0;  // indices count from the run's first vertex
-    double pixels = 0;                   // area of the target the run's draws cover, about
+    int firstIndex = 0, indexCount = 0;  // indices count from the draw's first vertex
+    PixelBox covers;                     // the part of the target it can touch
+    std::uint64_t hash = 0;              // of everything above: equal draws hash alike
   };
 
   // Empties the list for a target of that size in pixels.
@@ -50,25 +62,27 @@ class DrawList {
   void add(Mesh& mesh, const Texture* texture, const Blend& blend);
   void add(const TextureCopy& copy, const Texture& texture, const Blend& blend);
 
-  const std::vector<Run>& runs() const { return runs_; }
-  // Whether two runs, of this list and another, draw the same pixels.
-  bool sameRun(std::size_t index, const DrawList& other, std::size_t otherIndex) const;
-  // Draws runs [from, to) into the renderer's current target, the last clip taken off after.
-  void play(SDL_Renderer* renderer, std::size_t from, std::size_t to, bool software) const;
-  void play(SDL_Renderer* renderer, bool software) const {
-    play(renderer, 0, runs_.size(), software);
-  }
+  const std::vector<Draw>& draws() const { return draws_; }
+  // Whether a draw of this list and one of another draw the same pixels.
+  bool same(std::size_t index, const DrawList& other, std::size_t otherIndex) const;
+
+  // Draws into the renderer's current target, in the order given, and takes the clip off after.
+  void play(SDL_Renderer* renderer, bool software, const std::vector<std::size_t>& order) const;
+  void play(SDL_Renderer* renderer, bool software) const;
 
  private:
   int width_ = 0, height_ = 0;
   std::optional<SDL_Rect> clip_;
-  std::vector<Run> runs_;
+  std::vector<Draw> draws_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  // Triangles of draws being joined for one call.
+  mutable std::vector<SDL_Vertex> joinedVertices_;
+  mutable std::vector<int> joinedIndices_;
 
-  // The part of the target a box of pixels covers, clipped; empty when nothing.
-  double coverage(float x0, float y0, float x1, float y1) const;
-  Run& runFor(const Texture* texture, const Blend& blend, bool joinable);
+  // The part of the target a box of pixels can touch, clipped; nothing when it is empty.
+  std::optional<PixelBox> visible(PixelBox box) const;
+  Draw& start(const Texture* texture, const Blend& blend, const PixelBox& covers);
 };
 
 }  // namespace platform
