@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "harness/row_names.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/renderer.hpp"
 #include "render_rig.hpp"
@@ -7,7 +8,10 @@
 namespace platform {
 namespace {
 
+using testing::Backend;
 using testing::filled;
+using testing::kBackends;
+using testing::OnBackend;
 using testing::RenderRig;
 
 constexpr int kTolerance = 8;
@@ -28,18 +32,14 @@ TEST(Letterbox, FitsContentWholeAndCentred) {
   EXPECT_DOUBLE_EQ(q.y, 500);
 }
 
-class RenderTest : public ::testing::TestWithParam<bool> {
+class RenderTest : public ::testing::TestWithParam<Backend> {
  protected:
-  RenderRig rig{GetParam()};
+  RenderRig rig{GetParam().openGl};
   void SetUp() override {
     ASSERT_TRUE(rig.renderer.ok());
-    ASSERT_EQ(rig.renderer.backendName(), GetParam() ? "opengl" : "software");
+    ASSERT_EQ(rig.renderer.backendName(), GetParam().name);
   }
 };
-
-std::string backendName(const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? "opengl" : "software";
-}
 
 TEST_P(RenderTest, DrawsShapesGradientsMirroredImagesGroupAlphaAndText) {
   auto& d = rig.display;
@@ -139,11 +139,11 @@ struct BlendCase {
   std::array<int, 3> expected;  // grey 0.5 over red
 };
 
-class BlendTest : public ::testing::TestWithParam<std::tuple<bool, BlendCase>> {};
+class BlendTest : public ::testing::TestWithParam<OnBackend<BlendCase>> {};
 
 TEST_P(BlendTest, GreyOverRed) {
-  auto [openGl, blend] = GetParam();
-  RenderRig rig(openGl);
+  const BlendCase& blend = GetParam().row;
+  RenderRig rig(GetParam().openGl);
   rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
   auto top = rig.display.newRect(rig.layer(), 50, 50, 20, 20);
   top->fill = Paint::solid({0.5, 0.5, 0.5, 1});
@@ -156,8 +156,8 @@ TEST_P(BlendTest, GreyOverRed) {
 
 // A turned image takes the blend mode too, tinted grey and drawn in one piece.
 TEST_P(BlendTest, TurnedGreyImageOverRed) {
-  auto [openGl, blend] = GetParam();
-  RenderRig rig(openGl);
+  const BlendCase& blend = GetParam().row;
+  RenderRig rig(GetParam().openGl);
   rig.writeImage("white.png", filled(8, 8, {255, 255, 255, 255}));
   rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
   auto top = rig.display.newImage(rig.layer(), "white.png", 20, 20);
@@ -171,17 +171,14 @@ TEST_P(BlendTest, TurnedGreyImageOverRed) {
   EXPECT_PIXEL_NEAR(*frame, 50, 36, 255, 0, 0, kTolerance);  // beside the turned square
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BlendTest,
-    ::testing::Combine(::testing::Bool(),
-                       ::testing::Values(BlendCase{"normal", "", {128, 128, 128}},
-                                         BlendCase{"add", "add", {255, 128, 128}},
-                                         BlendCase{"multiply", "multiply", {128, 0, 0}},
-                                         BlendCase{"screen", "screen", {255, 128, 128}})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param) ? "opengl_" : "software_") +
-             std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, BlendTest,
+                         ::testing::ValuesIn(testing::onEachBackend<BlendCase>({
+                             {.name = "normal", .mode = "", .expected = {128, 128, 128}},
+                             {.name = "add", .mode = "add", .expected = {255, 128, 128}},
+                             {.name = "multiply", .mode = "multiply", .expected = {128, 0, 0}},
+                             {.name = "screen", .mode = "screen", .expected = {255, 128, 128}},
+                         })),
+                         harness::rowName);
 
 TEST_P(RenderTest, LetterboxScalesContentIntoTheWindow) {
   rig.stage.contentWidth = 512;  // twice as wide as the window: half scale, bars above and below
@@ -253,7 +250,7 @@ TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
   EXPECT_GT(ink, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::Bool(), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::ValuesIn(kBackends), harness::rowName);
 
 }  // namespace
 }  // namespace platform
