@@ -250,6 +250,67 @@ TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
   EXPECT_GT(ink, 10);
 }
 
+// Draws of one texture are drawn together only where nothing else lies between them, and
+// a draw reaching off the window is still drawn where it is on it.
+TEST_P(RenderTest, DrawsSharingATextureKeepTheirOrder) {
+  rig.writeImage("red.png", filled(4, 4, {255, 0, 0, 255}));
+  rig.writeImage("blue.png", filled(4, 4, {0, 0, 255, 255}));
+  auto& d = rig.display;
+  for (auto [file, x] : {std::pair{"red.png", 100}, {"blue.png", 120}, {"red.png", 140}}) {
+    auto image = d.newImage(rig.layer(), file, 30, 30);
+    image->x = x, image->y = 96;
+  }
+  auto edge = d.newImage(rig.layer(), "blue.png", 30, 30);
+  edge->x = 0, edge->y = 30;
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 90, 96, 255, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 110, 96, 0, 0, 255, kTolerance);  // blue over the first red
+  EXPECT_PIXEL_NEAR(*frame, 130, 96, 255, 0, 0, kTolerance);  // the second red over blue
+  EXPECT_PIXEL_NEAR(*frame, 5, 30, 0, 0, 255, kTolerance);
+}
+
+// The renderer keeps what stays the same drawn between frames; what it shows still follows
+// the tree when a kept draw changes, and when something that changes comes under a kept draw.
+TEST_P(RenderTest, KeptDrawsFollowTheTree) {
+  auto& d = rig.display;
+  auto back = d.newRect(rig.layer(), 128, 96, 256, 192);
+  back->fill = Paint::solid({1, 0, 0, 1});
+  auto haze = d.newRect(rig.layer(), 128, 96, 256, 192);
+  haze->fill = Paint::solid({0, 0, 1, 0.5});
+  auto wash = d.newRect(rig.layer(), 128, 96, 256, 192);
+  wash->fill = Paint::solid({0, 1, 0, 0.5});
+  auto mover = d.newRect(rig.layer(), 40, 40, 20, 20);
+  auto label = d.newRect(rig.layer(), 200, 150, 20, 20);
+  label->fill = Paint::solid({0, 0, 0, 1});
+  auto settle = [&] {
+    std::shared_ptr<PixelImage> frame;
+    for (int i = 0; i < 5; ++i) {
+      mover->x += 1;
+      frame = rig.renderer.capture();
+    }
+    return frame;
+  };
+
+  // Red, then half blue, then half green.
+  auto settled = settle();
+  ASSERT_TRUE(settled);
+  EXPECT_PIXEL_NEAR(*settled, 128, 96, 64, 128, 64, kTolerance);
+  EXPECT_PIXEL_NEAR(*settled, 45, 40, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*settled, 200, 150, 0, 0, 0, kTolerance);
+
+  haze->fill = Paint::solid({0, 0, 1, 1});
+  auto changed = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*changed, 128, 96, 0, 128, 128, kTolerance);
+
+  settle();
+  mover->x = 205, mover->y = 150;  // under the label, which lies above it
+  auto under = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*under, 200, 150, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*under, 212, 150, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*under, 40, 40, 0, 128, 128, kTolerance);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::ValuesIn(kBackends), harness::rowName);
 
 }  // namespace
