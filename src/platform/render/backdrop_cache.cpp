@@ -37,6 +37,24 @@ bool overlapsAny(const PixelBox& box, const std::vector<PixelBox>& boxes) {
                      [&](const PixelBox& b) { return b.overlaps(box); });
 }
 
+// The still draws that can be kept: those with nothing drawn over the copy below them on their
+// box, a changing draw's box taken a margin wider. Adds up the pixels they cover.
+std::vector<std::size_t> keepable(const DrawList& frame, const std::vector<bool>& still,
+                                  double& pixels) {
+  std::vector<std::size_t> chosen;
+  std::vector<PixelBox> drawnOver;
+  for (std::size_t i = 0; i < frame.draws().size(); ++i) {
+    const PixelBox& box = frame.draws()[i].covers;
+    if (still[i] && !overlapsAny(box, drawnOver)) {
+      chosen.push_back(i);
+      pixels += box.area();
+    } else {
+      drawnOver.push_back(still[i] ? box : box.grown(kChangeMargin));
+    }
+  }
+  return chosen;
+}
+
 }  // namespace
 
 bool BackdropCache::fits(const DrawList& frame, int width, int height,
@@ -63,22 +81,9 @@ bool BackdropCache::fits(const DrawList& frame, int width, int height,
   return found == kept_.size();
 }
 
-void BackdropCache::keep(const DrawList& frame, const std::vector<bool>& still, int width,
+void BackdropCache::keep(const DrawList& frame, std::vector<std::size_t> chosen, int width,
                          int height) {
   kept_.clear();
-  std::vector<std::size_t> chosen;
-  std::vector<PixelBox> drawnOver;
-  double pixels = 0;
-  for (std::size_t i = 0; i < frame.draws().size(); ++i) {
-    const PixelBox& box = frame.draws()[i].covers;
-    if (still[i] && !overlapsAny(box, drawnOver)) {
-      chosen.push_back(i);
-      pixels += box.area();
-    } else {
-      drawnOver.push_back(still[i] ? box : box.grown(kChangeMargin));
-    }
-  }
-  if (pixels <= kScreensToKeep * width * height) return;
   if (texture_.width != width || texture_.height != height) {
     texture_.handle.reset(
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
@@ -104,16 +109,21 @@ void BackdropCache::play(const DrawList& frame, int width, int height) {
   std::vector<bool> still(before.size());
   std::size_t stillDraws = 0;
   for (std::size_t i = 0; i < before.size(); ++i) stillDraws += (still[i] = before[i] >= 0);
-  stillFrames_ = stillDraws == stillDraws_ ? stillFrames_ + 1 : 0;
+  stillFrames_ = stillDraws == stillDraws_ ? std::min(stillFrames_ + 1, kSettleFrames) : 0;
   stillDraws_ = stillDraws;
   last_ = frame;
 
   std::vector<std::size_t> rest;
   bool kept = fits(frame, width, height, rest);
-  // Keep again when the kept draws no longer fit, or more has come to stand still.
-  if (stillFrames_ >= kSettleFrames && (!kept || stillDraws > kept_.size() + rest.size() / 2)) {
-    keep(frame, still, width, height);
-    kept = fits(frame, width, height, rest);
+  // Keep again when the kept draws no longer fit, or more could be kept.
+  if (stillFrames_ >= kSettleFrames) {
+    double pixels = 0;
+    std::vector<std::size_t> chosen = keepable(frame, still, pixels);
+    bool gains = !kept || chosen.size() > kept_.size();
+    if (gains && pixels > kScreensToKeep * width * height) {
+      keep(frame, std::move(chosen), width, height);
+      kept = fits(frame, width, height, rest);
+    }
   }
   if (!kept) {
     kept_.clear();

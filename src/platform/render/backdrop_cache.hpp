@@ -38,7 +38,8 @@ class BackdropCache {
   // Whether the kept draws can stand for their place in this frame; fills `rest` with the
   // frame's other draws, in order.
   bool fits(const DrawList& frame, int width, int height, std::vector<std::size_t>& rest) const;
-  void keep(const DrawList& frame, const std::vector<bool>& still, int width, int height);
+  // Draws the chosen draws of the frame into the texture, over black.
+  void keep(const DrawList& frame, std::vector<std::size_t> chosen, int width, int height);
 };
 
 }  // namespace platform
