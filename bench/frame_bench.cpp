@@ -2,14 +2,17 @@
 // fallback. Every frame is waited for: the OpenGL case finishes the frame's drawing before its
 // clock stops (the software renderer draws during the present), so no work queues up beyond
 // the frame that is timed. Each case reports the whole frame (the benchmark's time) and, as
-// counters, the update (events, timers, tweens, frame listeners) and the render apart.
+// counters, the update (events, timers, tweens, frame listeners) and the render apart, and
+// the slowest frame timed.
 //
 // BusyPage: 500 scaled, turned 128-pixel images, 100 of them tweened.
 // HeavyPage: a page as the book's heaviest are built, in a 2048x1536 content area: a dozen
 // full-screen layers (an opaque sky, nine bands of scenery with clear sky above and between
 // them, two faint full-screen washes), 200 props in eight pictures (40 waiting at alpha 0
 // for their entrance, 20 parked off screen, 60 turning and sliding), 40 lines of text, and
-// two skeletons of 30 parts each from one atlas, posed every frame.
+// two skeletons of 30 parts each from one atlas, posed every frame. Its props come as a stage
+// list gives them, still scenery below what is animated; the interleaved case mixes the two,
+// the worst order for what the renderer keeps drawn between frames.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -149,14 +152,17 @@ struct FrameRig {
     // A page's first frames make its textures and settle what the renderer keeps drawn.
     for (int i = 0; i < kSettlingFrames; ++i) runtime.frame();
     renderTime = {};
-    Clock::duration frameTime{};
+    Clock::duration frameTime{}, worst{};
     for (auto _ : state) {
       auto start = Clock::now();
       runtime.frame();
-      frameTime += Clock::now() - start;
+      auto took = Clock::now() - start;
+      frameTime += took;
+      worst = std::max(worst, took);
     }
     using Ms = std::chrono::duration<double, std::milli>;
     double renderMs = Ms(renderTime).count(), frameMs = Ms(frameTime).count();
+    state.counters["worst_ms"] = Ms(worst).count();
     state.counters["update_ms"] =
         benchmark::Counter(frameMs - renderMs, benchmark::Counter::kAvgIterations);
     state.counters["render_ms"] = benchmark::Counter(renderMs, benchmark::Counter::kAvgIterations);
