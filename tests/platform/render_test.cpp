@@ -270,6 +270,35 @@ TEST_P(RenderTest, DrawsSharingATextureKeepTheirOrder) {
   EXPECT_PIXEL_NEAR(*frame, 5, 30, 0, 0, 255, kTolerance);
 }
 
+// A picture's clear margins are left out of its draw, which changes no pixel: it looks as the
+// same picture with margins all but clear does, turned, scaled and mirrored alike.
+TEST_P(RenderTest, ClearMarginsChangeNothing) {
+  PixelImage clear = filled(32, 32, {0, 0, 0, 0});
+  for (int y = 10; y < 22; ++y)
+    for (int x = 8; x < 20; ++x) {
+      std::uint8_t* p = clear.at(x, y);
+      p[0] = 255, p[1] = static_cast<std::uint8_t>(x * 12), p[3] = y < 12 ? 128 : 255;
+    }
+  PixelImage faint = clear;
+  for (std::size_t i = 3; i < faint.rgba.size(); i += 4)
+    faint.rgba[i] = std::max<std::uint8_t>(faint.rgba[i], 1);
+  rig.writeImage("clear.png", clear);
+  rig.writeImage("faint.png", faint);
+  rig.display.newRect(rig.layer(), 128, 96, 256, 192)->fill = Paint::solid({0, 0.5, 1, 1});
+  for (auto [file, x] : {std::pair{"clear.png", 64}, {"faint.png", 192}}) {
+    auto image = rig.display.newImage(rig.layer(), file, -96, 96);
+    image->x = x, image->y = 96, image->rotation = 30;
+  }
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  int differing = 0;
+  for (int y = 40; y < 152; ++y)
+    for (int x = 8; x < 120; ++x)
+      for (int c = 0; c < 3; ++c)
+        differing += std::abs(frame->at(x, y)[c] - frame->at(x + 128, y)[c]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
 // The renderer keeps what stays the same drawn between frames; what it shows still follows
 // the tree when a kept draw changes, and when something that changes comes under a kept draw.
 TEST_P(RenderTest, KeptDrawsFollowTheTree) {

@@ -61,6 +61,30 @@ std::array<float, 4> uvOf(const TextureArea& area, const Texture& texture) {
   return uv;
 }
 
+// The part of a box, and of the texture area over it, that holds texels that are not clear:
+// on triangles, the clear margins of a texture change nothing under a blend that leaves what is
+// below a clear texel as it is. Nothing when every texel of the area is clear.
+std::optional<std::pair<Bounds, TextureArea>> withoutClearMargins(const Texture& texture,
+                                                                  const Bounds& box,
+                                                                  const TextureArea& area) {
+  std::array<int, 4> r =
+      area.rect.value_or(std::array<int, 4>{0, 0, texture.width, texture.height});
+  if (!texture.clearOutside || r[2] <= 0 || r[3] <= 0) return std::pair{box, area};
+  const SDL_Rect& shown = *texture.clearOutside;
+  int x0 = std::max(r[0], shown.x), y0 = std::max(r[1], shown.y);
+  int x1 = std::min(r[0] + r[2], shown.x + shown.w), y1 = std::min(r[1] + r[3], shown.y + shown.h);
+  if (x0 >= x1 || y0 >= y1) return std::nullopt;
+  // How far across and down the area the part lies, mirrored where the area is.
+  double u0 = double(x0 - r[0]) / r[2], u1 = double(x1 - r[0]) / r[2];
+  double v0 = double(y0 - r[1]) / r[3], v1 = double(y1 - r[1]) / r[3];
+  if (area.flipX) std::tie(u0, u1) = std::pair{1 - u1, 1 - u0};
+  if (area.flipY) std::tie(v0, v1) = std::pair{1 - v1, 1 - v0};
+  double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
+  Bounds part{box.xMin + u0 * w, box.yMin + v0 * h, box.xMin + u1 * w, box.yMin + v1 * h};
+  return std::pair{
+      part, TextureArea{std::array<int, 4>{x0, y0, x1 - x0, y1 - y0}, area.flipX, area.flipY}};
+}
+
 }  // namespace
 
 double pixelScale(const Matrix& m) {
@@ -366,8 +390,14 @@ void Painter::drawTexture(const Texture& texture, const Bounds& box, const Textu
       return;
     }
   }
-  addQuad(mesh_, displacedCorners ? displaced(box, corners) : boxQuad(box), uvOf(area, texture),
-          displacedCorners ? kDisplacedCells : 1, m, color);
+  if (displacedCorners) {
+    addQuad(mesh_, displaced(box, corners), uvOf(area, texture), kDisplacedCells, m, color);
+    return submit(&texture, blend);
+  }
+  auto part = blend.mode == SDL_BLENDMODE_MUL ? std::pair{box, area}
+                                              : withoutClearMargins(texture, box, area);
+  if (!part) return;
+  addQuad(mesh_, boxQuad(part->first), uvOf(part->second, texture), 1, m, color);
   submit(&texture, blend);
 }
 

@@ -14,6 +14,8 @@ namespace platform {
 PixelImage pixelsOf(SDL_Surface* surface);
 // An image file's pixels; nothing when it cannot be decoded.
 std::optional<PixelImage> loadPixels(const std::filesystem::path& file);
+// The pixels that are not clear, grown by one pixel round; empty when all are clear.
+SDL_Rect shownPart(const PixelImage& pixels);
 // A static texture holding the pixels, their colours multiplied by alpha when asked.
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply);
 // The renderer's current target, read back.

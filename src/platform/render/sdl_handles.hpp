@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -29,6 +30,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   std::uint64_t stamp = 0;
+  // Every texel outside this rectangle is clear, and so is every smoothed sample taken outside
+  // it; nothing when that is not known.
+  std::optional<SDL_Rect> clearOutside;
   SDL_Texture* get() const { return handle.get(); }
 };
 
