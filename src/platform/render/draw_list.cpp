@@ -9,12 +9,6 @@ namespace platform {
 
 namespace {
 
-// Under a multiplying blend a clear colour still darkens what lies below; under the others it
-// leaves it as it is.
-bool clearChangesNothing(const Blend& blend) {
-  return blend.mode != SDL_BLENDMODE_MUL;
-}
-
 bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
   if (!a || !b) return !a && !b;
   return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
@@ -88,7 +82,7 @@ void DrawList::add(Mesh& mesh, const Texture* texture, const Blend& blend) {
     clear = clear && v.color.a == 0;
   }
   auto covers = visible(box);
-  if (covers && !(clear && clearChangesNothing(blend))) {
+  if (covers && !(clear && clearLeavesBelow(blend))) {
     Draw& draw = start(texture, blend, *covers);
     vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
@@ -102,7 +96,7 @@ void DrawList::add(Mesh& mesh, const Texture* texture, const Blend& blend) {
 }
 
 void DrawList::add(const TextureCopy& copy, const Texture& texture, const Blend& blend) {
-  if (copy.color.a == 0 && clearChangesNothing(blend)) return;
+  if (copy.color.a == 0 && clearLeavesBelow(blend)) return;
   // A turned rectangle stays inside the circle through its corners.
   float cx = copy.target.x + copy.target.w / 2, cy = copy.target.y + copy.target.h / 2;
   float reach = std::hypot(copy.target.w, copy.target.h) / 2;

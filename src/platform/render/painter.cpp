@@ -61,9 +61,9 @@ std::array<float, 4> uvOf(const TextureArea& area, const Texture& texture) {
   return uv;
 }
 
-// The part of a box, and of the texture area over it, that holds texels that are not clear:
-// on triangles, the clear margins of a texture change nothing under a blend that leaves what is
-// below a clear texel as it is. Nothing when every texel of the area is clear.
+// The part of a box, and of the texture area over it, that holds texels that are not clear, for
+// a blend under which clear texels change nothing. Nothing when every texel of the area is
+// clear.
 std::optional<std::pair<Bounds, TextureArea>> withoutClearMargins(const Texture& texture,
                                                                   const Bounds& box,
                                                                   const TextureArea& area) {
@@ -394,8 +394,8 @@ void Painter::drawTexture(const Texture& texture, const Bounds& box, const Textu
     addQuad(mesh_, displaced(box, corners), uvOf(area, texture), kDisplacedCells, m, color);
     return submit(&texture, blend);
   }
-  auto part = blend.mode == SDL_BLENDMODE_MUL ? std::pair{box, area}
-                                              : withoutClearMargins(texture, box, area);
+  auto part =
+      clearLeavesBelow(blend) ? withoutClearMargins(texture, box, area) : std::pair{box, area};
   if (!part) return;
   addQuad(mesh_, boxQuad(part->first), uvOf(part->second, texture), 1, m, color);
   submit(&texture, blend);
