@@ -32,11 +32,6 @@ std::vector<long> matches(const DrawList& list, const DrawList& other) {
   return found;
 }
 
-bool overlapsAny(const PixelBox& box, const std::vector<PixelBox>& boxes) {
-  return std::any_of(boxes.begin(), boxes.end(),
-                     [&](const PixelBox& b) { return b.overlaps(box); });
-}
-
 // The still draws that can be kept: those with nothing drawn over the copy below them on their
 // box, a changing draw's box taken a margin wider. Adds up the pixels they cover.
 std::vector<std::size_t> keepable(const DrawList& frame, const std::vector<bool>& still,

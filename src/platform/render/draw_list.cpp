@@ -30,6 +30,9 @@ std::uint64_t hashOfState(const DrawList::Draw& draw) {
   return hash;
 }
 
+// How many later draws one may be joined with, at the most: enough for the props of a page.
+constexpr std::size_t kJoinReach = 32;
+
 bool joinable(const DrawList::Draw& a, const DrawList::Draw& b) {
   return !a.copy && !b.copy && a.texture == b.texture && a.stamp == b.stamp && a.blend == b.blend &&
          sameClip(a.clip, b.clip);
@@ -128,8 +131,34 @@ void DrawList::play(SDL_Renderer* renderer, bool software) const {
   play(renderer, software, all);
 }
 
+std::vector<std::size_t> DrawList::grouped(const std::vector<std::size_t>& order) const {
+  std::vector<std::size_t> out;
+  out.reserve(order.size());
+  std::vector<bool> taken(order.size(), false);
+  std::vector<PixelBox> passed;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (taken[i]) continue;
+    const Draw& first = draws_[order[i]];
+    out.push_back(order[i]);
+    if (first.copy) continue;
+    passed.clear();
+    for (std::size_t j = i + 1; j < order.size() && j <= i + kJoinReach; ++j) {
+      if (taken[j]) continue;
+      const Draw& later = draws_[order[j]];
+      if (joinable(first, later) && !overlapsAny(later.covers, passed)) {
+        out.push_back(order[j]);
+        taken[j] = true;
+      } else {
+        passed.push_back(later.covers);
+      }
+    }
+  }
+  return out;
+}
+
 void DrawList::play(SDL_Renderer* renderer, bool software,
-                    const std::vector<std::size_t>& order) const {
+                    const std::vector<std::size_t>& given) const {
+  std::vector<std::size_t> order = grouped(given);
   std::optional<SDL_Rect> clip;
   SDL_RenderSetClipRect(renderer, nullptr);
   for (std::size_t at = 0; at < order.size();) {

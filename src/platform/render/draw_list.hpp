@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,11 +35,16 @@ struct PixelBox {
   double area() const { return double(x1 - x0) * (y1 - y0); }
 };
 
+inline bool overlapsAny(const PixelBox& box, const std::vector<PixelBox>& boxes) {
+  return std::any_of(boxes.begin(), boxes.end(),
+                     [&](const PixelBox& b) { return b.overlaps(box); });
+}
+
 // The draws of one frame (or one snapshot) into a target of a size, kept until they are
 // played. Draws that fall wholly outside the target or their clip, or whose colours are all
-// clear under a blend where clear changes nothing, are dropped. When played, triangles that
-// follow each other with the same texture, blend and clip go to SDL as one
-// SDL_RenderGeometry.
+// clear under a blend where clear changes nothing, are dropped. When played, triangles with
+// the same texture, blend and clip go to SDL as one SDL_RenderGeometry: those that follow each
+// other, and a later one moved up to join an earlier where no draw it passes lies on its box.
 class DrawList {
  public:
   struct Draw {
@@ -82,6 +88,9 @@ class DrawList {
 
   // The part of the target a box of pixels can touch, clipped; nothing when it is empty.
   std::optional<PixelBox> visible(PixelBox box) const;
+  // The order with each draw moved up to join an earlier one it can be drawn with, where that
+  // changes no pixel.
+  std::vector<std::size_t> grouped(const std::vector<std::size_t>& order) const;
   Draw& start(const Texture* texture, const Blend& blend, const PixelBox& covers);
 };
 
