@@ -104,14 +104,22 @@ void BackdropCache::play(const DrawList& frame, int width, int height) {
   std::vector<bool> still(before.size());
   std::size_t stillDraws = 0;
   for (std::size_t i = 0; i < before.size(); ++i) stillDraws += (still[i] = before[i] >= 0);
-  stillFrames_ = stillDraws == stillDraws_ ? std::min(stillFrames_ + 1, kSettleFrames) : 0;
+  if (stillDraws == stillDraws_) {
+    stillFrames_ = std::min(stillFrames_ + 1, kSettleFrames);
+  } else {
+    stillFrames_ = 0;
+    looked_ = false;
+  }
   stillDraws_ = stillDraws;
   last_ = frame;
 
   std::vector<std::size_t> rest;
   bool kept = fits(frame, width, height, rest);
-  // Keep again when the kept draws no longer fit, or more could be kept.
-  if (stillFrames_ >= kSettleFrames) {
+  if (!kept && !kept_.empty()) looked_ = false;
+  // Look for what to keep once the frame has settled, and again when what was kept no longer
+  // fits or the frame settles anew.
+  if (stillFrames_ >= kSettleFrames && !looked_) {
+    looked_ = true;
     double pixels = 0;
     std::vector<std::size_t> chosen = keepable(frame, still, pixels);
     bool gains = !kept || chosen.size() > kept_.size();

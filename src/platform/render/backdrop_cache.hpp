@@ -31,6 +31,7 @@ class BackdropCache {
   DrawList last_;               // the previous frame's draws
   std::size_t stillDraws_ = 0;  // draws of the last frame that were in the one before
   int stillFrames_ = 0;         // frames in a row with that many still draws
+  bool looked_ = false;         // whether the settled frame was looked at for what to keep
   Texture texture_;
   DrawList held_;                  // the frame the texture was drawn from
   std::vector<std::size_t> kept_;  // the draws of it the texture holds
