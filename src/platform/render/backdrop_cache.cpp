@@ -100,17 +100,21 @@ void BackdropCache::keep(const DrawList& frame, std::vector<std::size_t> chosen,
 }
 
 void BackdropCache::play(const DrawList& frame, int width, int height) {
+  // The still draws, and a mark of which they are: the frame has settled while that holds.
   std::vector<long> before = matches(frame, last_);
   std::vector<bool> still(before.size());
-  std::size_t stillDraws = 0;
-  for (std::size_t i = 0; i < before.size(); ++i) stillDraws += (still[i] = before[i] >= 0);
-  if (stillDraws == stillDraws_) {
+  std::uint64_t stillMark = before.size();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    still[i] = before[i] >= 0;
+    if (still[i]) stillMark = stillMark * 0x100000001b3ull ^ frame.draws()[i].hash;
+  }
+  if (stillMark == stillMark_) {
     stillFrames_ = std::min(stillFrames_ + 1, kSettleFrames);
   } else {
     stillFrames_ = 0;
     looked_ = false;
   }
-  stillDraws_ = stillDraws;
+  stillMark_ = stillMark;
   last_ = frame;
 
   std::vector<std::size_t> rest;

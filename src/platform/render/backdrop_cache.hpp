@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/draw_list.hpp"
@@ -28,10 +29,10 @@ class BackdropCache {
  private:
   SDL_Renderer* sdl_;
   bool software_;
-  DrawList last_;               // the previous frame's draws
-  std::size_t stillDraws_ = 0;  // draws of the last frame that were in the one before
-  int stillFrames_ = 0;         // frames in a row with that many still draws
-  bool looked_ = false;         // whether the settled frame was looked at for what to keep
+  DrawList last_;                // the previous frame's draws
+  std::uint64_t stillMark_ = 0;  // which draws of the last frame were in the one before
+  int stillFrames_ = 0;          // frames in a row with those still draws
+  bool looked_ = false;          // whether the settled frame was looked at for what to keep
   Texture texture_;
   DrawList held_;                  // the frame the texture was drawn from
   std::vector<std::size_t> kept_;  // the draws of it the texture holds
