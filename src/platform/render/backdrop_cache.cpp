@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/render/pixel_io.hpp"
+
 namespace platform {
 
 namespace {
@@ -79,12 +81,8 @@ bool BackdropCache::fits(const DrawList& frame, int width, int height,
 void BackdropCache::keep(const DrawList& frame, std::vector<std::size_t> chosen, int width,
                          int height) {
   kept_.clear();
-  if (texture_.width != width || texture_.height != height) {
-    texture_.handle.reset(
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
-    texture_.width = texture_.handle ? width : 0;
-    texture_.height = texture_.handle ? height : 0;
-  }
+  if (texture_.width != width || texture_.height != height)
+    texture_ = newTarget(sdl_, width, height);
   if (!texture_.handle) return;
   SDL_Texture* target = SDL_GetRenderTarget(sdl_);
   SDL_SetRenderTarget(sdl_, texture_.get());

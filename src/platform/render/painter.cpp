@@ -311,12 +311,8 @@ const Texture* Painter::snapshotTexture(const Snapshot& snapshot) {
                  entry->texture.height == h && entry->version == snapshot.contentVersion();
   if (current) return &entry->texture;
   if (!entry || entry->owner.expired() || entry->texture.width != w || entry->texture.height != h) {
-    Texture texture;
-    texture.handle.reset(
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+    Texture texture = newTarget(sdl_, w, h);
     if (!texture.handle) return nullptr;
-    texture.width = w;
-    texture.height = h;
     entry = &snapshots_.put(&snapshot, {snapshot.weak_from_this(), 0, std::move(texture)}, frame_);
   }
   entry->version = snapshot.contentVersion();

@@ -60,6 +60,17 @@ Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultipl
   return texture;
 }
 
+Texture newTarget(SDL_Renderer* renderer, int width, int height) {
+  Texture texture;
+  texture.handle.reset(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!texture.handle) return texture;
+  texture.width = width;
+  texture.height = height;
+  texture.stamp = newTextureStamp();
+  return texture;
+}
+
 PixelImage readPixels(SDL_Renderer* renderer, int width, int height) {
   PixelImage out(width, height);
   SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4);

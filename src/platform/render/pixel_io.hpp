@@ -18,6 +18,8 @@ std::optional<PixelImage> loadPixels(const std::filesystem::path& file);
 SDL_Rect shownPart(const PixelImage& pixels);
 // A static texture holding the pixels, their colours multiplied by alpha when asked.
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply);
+// A texture to draw into, of that size; empty when it cannot be made.
+Texture newTarget(SDL_Renderer* renderer, int width, int height);
 // The renderer's current target, read back.
 PixelImage readPixels(SDL_Renderer* renderer, int width, int height);
 PixelImage crop(const PixelImage& pixels, int x, int y, int width, int height);
