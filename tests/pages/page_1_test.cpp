@@ -170,4 +170,41 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
 
 INSTANTIATE_TEST_SUITE_P(Narration, Page1WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
 
+TEST_F(Page1Test, NarrationSwitchedAtEveryPartAndThePanelMidCountNeitherStallNorCountTwice) {
+  open(true);
+  auto flipNarration = [&] {
+    pages_test::switchNarration(*h, false);
+    h->wait(100);
+    pages_test::switchNarration(*h, true);
+  };
+  h->wait(1100);  // part 1's narration is playing
+  flipNarration();
+  ASSERT_TRUE(waitFor([&] { return part() == 2; }, 2000));
+  h->wait(3500);  // part 2's narration is playing: switching it off opens the gate
+  flipNarration();
+  EXPECT_TRUE(takesTaps("zekoBtn1"));
+
+  for (int n = 1; n <= 6; ++n) h->tap("zekoBtn" + std::to_string(n));
+  // The navigation panel stands everything still; closing it lets the count go on.
+  h->gal().isPaused = true;
+  h->gal().pauseAll();
+  h->wait(3000);
+  h->gal().isPaused = false;
+  h->gal().resumeAll();
+  for (int n = 3; n <= kBirds; ++n) h->tap("zekoBtn" + std::to_string(n));
+  h->wait(50);
+  EXPECT_EQ(numbersShown(), kBirds);
+  ASSERT_TRUE(waitFor([&] { return part() == 3; }, 1100));
+
+  h->wait(2000);  // part 3's narration is playing
+  flipNarration();
+  EXPECT_TRUE(takesTaps("touchPlay2"));
+  h->tap("touchPlay2");
+  h->wait(700);
+  flipNarration();
+  h->wait(3000);
+  EXPECT_EQ(turnsToPage2(), 1);
+  EXPECT_EQ(part(), 3);
+}
+
 }  // namespace

@@ -61,4 +61,13 @@ inline void standAsPage1(
   h.book->pages.add(book::pageModulePath("1"), std::move(make));
 }
 
+// The reader's narration switch as the book menu works it.
+inline void switchNarration(harness::BookHarness& h, bool on) {
+  h.gal().isVoOn = on;
+  if (on)
+    h.book->audiolist.voReplay();
+  else
+    h.book->audiolist.voStop();
+}
+
 }  // namespace pages_test

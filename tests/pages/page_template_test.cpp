@@ -178,13 +178,7 @@ struct GateTest : testing::Test {
   bool buttonOn() { return h->find("btn")->hasTouchListener(); }
   // Lets time pass up to `ms` after part 1 began.
   void waitUntil(double ms) { h->wait(page->partStart + ms - h->now()); }
-  void switchNarration(bool on) {
-    h->gal().isVoOn = on;
-    if (on)
-      h->book->audiolist.voReplay();
-    else
-      h->book->audiolist.voStop();
-  }
+  void switchNarration(bool on) { pages_test::switchNarration(*h, on); }
 };
 
 TEST_F(GateTest, NarrationGateOpensWhenThePartHasBeenTold) {
@@ -230,8 +224,10 @@ TEST_F(GateTest, TwoQuickTapsGiveOnePartChange) {
   h->tap("btn");
   h->wait(100);
   h->tap("btn");
-  h->wait(1500);
+  h->wait(kTurn);
   EXPECT_EQ(page->secondParts, 1);
+  // A second step on would have passed the last part and turned the page.
+  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "1");
 }
 
 TEST_F(GateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
