@@ -345,17 +345,17 @@ void Page1::declareStages() {
       forest.push_back({.gen = "imageRect",
                         .name = "tree_l",
                         .group = "trees",
-                        .x = 520 * scale,
+                        .x = 760 * scale,
                         .y = 900,
-                        .w = 900,
-                        .h = 1200,
+                        .w = 160,
+                        .h = 1400,
                         .imgFile = img("tree_l")});
       forest.push_back({.gen = "imageRect",
                         .name = "tree_r",
-                        .x = 1540 * scale,
+                        .x = 1320 * scale,
                         .y = 880,
-                        .w = 900,
-                        .h = 1240,
+                        .w = 160,
+                        .h = 1440,
                         .imgFile = img("tree_r")});
     }
   }
