@@ -194,7 +194,10 @@ void Page1::declareStages() {
   };
 
   // The forest: sky, clouds and leaves; the forest birds of the day, which come in with part
-  // 3; and the twelve birds in their trees with a button over each.
+  // 3; and the twelve birds in their trees with a button over each. After `kokako1` the
+  // records are this page's own choice for the scene: a saddleback joins the birds at the
+  // back, a tui and a fantail stand in front, the twelve birds sit in two rows split by two
+  // trunks, and `filter` is a warm morning light over the whole scene.
   StageList forest = {
       {.gen = "rect",
        .name = "sky",
