@@ -15,14 +15,16 @@ constexpr int kBirds = 12;
 struct WalkRow {
   std::string name;
   bool voOn;
+  bool textOn;
   double birdsGate;  // ms after part 2 begins until the birds take taps
   double touchGate;  // ms after part 3 begins until the last button takes a tap
 };
 
 const WalkRow kWalkRows[] = {
     // Part 2's narration starts after 3000 ms and lasts 2000; part 3's after 1500.
-    {.name = "narration on", .voOn = true, .birdsGate = 5000, .touchGate = 3500},
-    {.name = "narration off", .voOn = false, .birdsGate = 0, .touchGate = 0},
+    {.name = "narration on", .voOn = true, .textOn = true, .birdsGate = 5000, .touchGate = 3500},
+    {.name = "narration off", .voOn = false, .textOn = true, .birdsGate = 0, .touchGate = 0},
+    {.name = "text off", .voOn = true, .textOn = false, .birdsGate = 5000, .touchGate = 3500},
 };
 
 // The book over its own content with narration files of known lengths, opened on page 1.
@@ -30,7 +32,7 @@ struct Page1Test : testing::Test {
   ContentFolder content;
   std::unique_ptr<harness::BookHarness> h;
 
-  void open(bool voOn) {
+  void open(bool voOn, bool textOn = true) {
     content.writeNarration("eng_1_1", 6000);
     content.writeNarration("eng_1_2", 2000);
     content.writeNarration("eng_1_3", 2000);
@@ -38,6 +40,7 @@ struct Page1Test : testing::Test {
     h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
     h->start();
     h->gal().isVoOn = voOn;
+    h->gal().isTextOn = textOn;
     // The walk begins at the cover's START button once the cover page is part of the book.
     h->gal().changePage(1);
     ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
@@ -82,14 +85,16 @@ struct Page1WalkTest : Page1Test, testing::WithParamInterface<WalkRow> {};
 
 TEST_P(Page1WalkTest, ReadsTheWholePage) {
   const WalkRow& row = GetParam();
-  open(row.voOn);
+  open(row.voOn, row.textOn);
   const book::Device& d = h->book->device;
 
   // Part 1: the sepia frame and the title over the brown screen, which fades.
   ASSERT_TRUE(h->find("forest"));
   EXPECT_EQ(h->find("forest")->effect, "filter.sepia");
   EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 0.01);
-  ASSERT_TRUE(waitFor([&] { return part() == 2; }, 2000));
+  // The title comes in whether or not text is on.
+  ASSERT_TRUE(waitFor([&] { return alphaOf("gp.text1") > 0.9; }, 2000));
+  ASSERT_TRUE(waitFor([&] { return part() == 2; }, 500));
   double part2 = h->now();
 
   // The live scene under the capture; the frame is back in the page group in colour.
@@ -117,7 +122,7 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
   }
   EXPECT_TRUE(takesTaps("zekoBtn1"));
   h->wait(std::max(0.0, part2 + 4100 - h->now()));
-  EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), 1);
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), row.textOn ? 1 : 0.01);
 
   // Counting: a bird tapped twice counts once.
   for (int n = 1; n <= kBirds; ++n) {
@@ -146,8 +151,8 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
   }
   EXPECT_TRUE(takesTaps("touchPlay2"));
   h->wait(std::max(0.0, part3 + 2100 - h->now()));
-  EXPECT_DOUBLE_EQ(alphaOf("gp.text3"), 1);
-  EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), 0);
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text3"), row.textOn ? 1 : 0.01);
+  EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), row.textOn ? 0 : 0.01);
   h->wait(std::max(0.0, part3 + 2400 - h->now()));
   for (int n = 1; n <= kBirds; ++n) EXPECT_DOUBLE_EQ(alphaOf("zekoNum" + std::to_string(n)), 0);
 
