@@ -13,6 +13,7 @@ Book::Book(platform::Platform& platform)
       debugConsole(platform.log),
       animpresets(platform.runtime, gal, platform.log),
       scTable(platform.log, platform.runtime.random, platform.documents),
+      bm({platform, gal, device, plist, animpresets, audiolist, anchorgroups, overlays}),
       plist(platform, gal, device),
       tiles(platform.display, platform.log, device),
       scenetran(animpresets),
@@ -20,7 +21,10 @@ Book::Book(platform::Platform& platform)
       pages(*this),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
       keepAwake(platform),
-      backKey(platform, gal, audiolist, keepAwake) {
+      backKey(platform, gal, audiolist, keepAwake),
+      bmOverlay(platform.runtime, device, plist, animpresets, audiolist),
+      ui(device, plist, animpresets, platform.log),
+      overlays({platform, gal, device, plist, animpresets, audiolist, bmOverlay, ui}) {
   debugConsole.print();
 }
 

@@ -307,14 +307,7 @@ void PageMachine::bookMark(PageScene& scene, const platform::Event& event) {
   const BookmarkParams params = given ? *given : BookmarkParams{};
   bm_.create({.sceneGroup = params.group ? params.group : scene.view(),
               .pageGroup = scene.pageGroup(),
-              .dispatch = params.dispatch,
-              .mode = params.mode,
-              .color = params.color,
-              .hem = params.hem,
-              .tAlpha = params.tAlpha,
-              .showBM = params.showBM,
-              .showVol = params.showVol,
-              .showFrame = params.showFrame});
+              .params = params});
 }
 
 void PageMachine::tranSC(PageScene& scene) {

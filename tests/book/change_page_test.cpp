@@ -150,7 +150,7 @@ TEST_F(PageMachineTest, HudFromCreateUnlessShowBMFalse) {
   EXPECT_EQ(request.sceneGroup, h.platform.scenes->find(scene())->view);
   EXPECT_EQ(request.pageGroup->name, "pageGroup");
   EXPECT_EQ(request.pageGroup->parent(), request.sceneGroup.get());
-  EXPECT_FALSE(request.dispatch.has_value());
+  EXPECT_FALSE(request.params.dispatch.has_value());
 }
 
 TEST_F(PageMachineTest, BookMarkEventForwardsItsKeys) {
@@ -168,10 +168,10 @@ TEST_F(PageMachineTest, BookMarkEventForwardsItsKeys) {
   go(word("fguide"));
   ASSERT_TRUE(h.book->bm.current().has_value());
   const auto& request = *h.book->bm.current();
-  EXPECT_EQ(request.dispatch, "quit");
-  EXPECT_EQ(request.tAlpha, 0);
-  EXPECT_EQ(request.showFrame, 0);
-  EXPECT_FALSE(request.showBM.has_value());
+  EXPECT_EQ(request.params.dispatch, "quit");
+  EXPECT_EQ(request.params.tAlpha, 0);
+  EXPECT_EQ(request.params.showFrame, 0);
+  EXPECT_FALSE(request.params.showBM.has_value());
   EXPECT_EQ(request.sceneGroup, hudGroup);
 }
 
