@@ -21,12 +21,14 @@ void BmOverlay::create(const OverlayRibbonRequest& request) {
   auto overlay = [](const std::string& base) { return base + "_1"; };
 
   StageList list = frameRecords(device_, "frame_1", "frame_1", "edge_1");
-  for (auto& record : textureRecords(device_, "texture_1", overlay)) list.push_back(record);
+  StageList texture = textureRecords(device_, "texture_1", overlay);
+  list.insert(list.end(), texture.begin(), texture.end());
   DispatchFn tap = build_.guard([this](const TapRecord&) { ribbonTap(); });
-  for (auto& record : ribbonRecords("bm_1", overlay, tap)) list.push_back(record);
-  list.back().gX = axis;
-  list.back().gY = device_.screenTop;
-  list.back().gScale = device_.scale;
+  StageList ribbonList = ribbonRecords("bm_1", overlay, tap);
+  ribbonList.front().gX = axis;
+  ribbonList.front().gY = device_.screenTop;
+  ribbonList.front().gScale = device_.scale;
+  list.insert(list.end(), ribbonList.begin(), ribbonList.end());
   plist_.createObj({.list = list, .group = group_, .pageGroup = request.pageGroup});
 
   auto& registry = plist_.registry();

@@ -26,6 +26,11 @@ StageRecord label(const std::string& name, const std::string& key, int line, dou
           .fontSize = geometry.fontSize};
 }
 
+StageRecord hidden(StageRecord record) {
+  record.alpha = 0;
+  return record;
+}
+
 double rowY(const HudGeometry& geometry, int row) {
   return geometry.rowTop + geometry.rowStep * (row - 1);
 }
@@ -115,20 +120,26 @@ StageList ribbonRecords(const std::string& group, const NameOf& name, Dispatch b
 StageList hudSetupList(const Device& device, const HudGeometry& g) {
   auto hud = [](const std::string& base) { return "_" + base; };
   StageList list = frameRecords(device, "_frame", "_frame1", "_edge");
-  for (auto& record : textureRecords(device, "_texture", hud)) list.push_back(record);
-  for (auto& record : ribbonRecords("_bm", hud, std::string("bmInit"))) list.push_back(record);
-  list.back().gScale = g.k;
-  list.back().gX = g.axis;
-  list.back().gY = device.screenTop;
+  StageList texture = textureRecords(device, "_texture", hud);
+  list.insert(list.end(), texture.begin(), texture.end());
+  StageList ribbon = ribbonRecords("_bm", hud, std::string("bmInit"));
+  ribbon.front().gX = g.axis;
+  ribbon.front().gY = device.screenTop;
+  ribbon.front().gScale = g.k;
+  list.insert(list.end(), ribbon.begin(), ribbon.end());
 
   const double labelsY = device.screenTop + kRibbonHeight / 2 * g.k + 50;
   StageList rest{
       {.group = "bmLabels"},
-      label("_more", "bmLabels", 1, g.axis, labelsY, g),
-      label("_back", "bmLabels", 2, g.axis, labelsY, g),
-      label("_cover", "bmLabels", 3, g.axis, labelsY, g),
+      hidden(label("_more", "bmLabels", 1, g.axis, labelsY, g)),
+      hidden(label("_back", "bmLabels", 2, g.axis, labelsY, g)),
+      hidden(label("_cover", "bmLabels", 3, g.axis, labelsY, g)),
 
-      {.group = "lang"},
+      {.group = "lang",
+       .gX = g.axis,
+       .gY = device.screenBottom - 120 * g.k,
+       .gScale = g.k,
+       .gAlpha = 0},
       {.gen = "imageRect", .name = "en_on", .x = -50, .w = 90, .h = 60, .imgFile = "ui/txt_en_on"},
       {.gen = "imageRect", .name = "mi_on", .x = 50, .w = 90, .h = 60, .imgFile = "ui/txt_mi_on"},
       {.gen = "imageRect",
@@ -151,10 +162,7 @@ StageList hudSetupList(const Device& device, const HudGeometry& g) {
        .dispatch = std::string("lang_tap"),
        .x = 50,
        .w = 90,
-       .h = 60,
-       .gX = g.axis,
-       .gY = device.screenBottom - 120 * g.k,
-       .gScale = g.k},
+       .h = 60},
 
       {.group = "_touchScreen", .gX = device.screenCenterX - g.navWidth},
       {.gen = "imageRect",
@@ -222,12 +230,12 @@ StageList hudSetupList(const Device& device, const HudGeometry& g) {
 
       {.group = "_navOptions"},
   };
-  for (auto& record : rest) list.push_back(record);
+  list.insert(list.end(), rest.begin(), rest.end());
   return list;
 }
 
 StageList hudCoverList(const HudGeometry& g) {
-  StageList list{{.group = "_navCover"}};
+  StageList list{{.group = "_navCover", .gAnchor = {1, 0.5}, .gAlpha = 0}};
   const char* items[] = {"discover", "vantle", "lang", "credits", "help"};
   const char* images[] = {"ui/discover", "ui/parents", "ui/lang", "ui/credits", "ui/help"};
   const char* labels[] = {"_discoverTxt", "_parentsTxt", "_langTxt", "_creditsTxt", "_helpTxt"};
@@ -255,13 +263,11 @@ StageList hudCoverList(const HudGeometry& g) {
     list.push_back(item);
     list.push_back(text);
   }
-  list.back().gAnchor = {1, 0.5};
-  list.back().gAlpha = 0;
   return list;
 }
 
 StageList hudBookList(const HudGeometry& g) {
-  StageList list{{.group = "_navBook"}};
+  StageList list{{.group = "_navBook", .gAnchor = {1, 0.5}, .gAlpha = 0}};
   const char* items[] = {"_pages", "_text", "_read", "_frontCover", "_discover"};
   const char* images[] = {"ui/pages", nullptr, nullptr, "ui/cover", "ui/discover_1"};
   const char* labels[] = {"_pagesTxt", "_textTxt", "_readTxt", "_frontCoverTxt", "_discover_txt"};
@@ -280,8 +286,6 @@ StageList hudBookList(const HudGeometry& g) {
     list.push_back(item);
     list.push_back(text);
   }
-  list.back().gAnchor = {1, 0.5};
-  list.back().gAlpha = 0;
   return list;
 }
 
