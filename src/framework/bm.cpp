@@ -211,11 +211,13 @@ void Bm::bmInit(const platform::Event&) {
       hudGroup("_touchScreen")->toFront();
       hudGroup("_bm")->toFront();
     }
-    bounce([this] {
+    // The bounce ends in the move the tap asked for; a dimming tap may have closed the
+    // panel meanwhile, and then the ribbon's close is spent.
+    bounce([this, opens = panel_ == Panel::Closed] {
       releaseFocus();
-      if (panel_ == Panel::Closed)
+      if (opens)
         open();
-      else if (panel_ == Panel::Open)
+      else
         close(std::nullopt);
     });
   }

@@ -36,7 +36,7 @@ double rowY(const HudGeometry& geometry, int row) {
 }
 
 double labelY(const HudGeometry& geometry, int row) {
-  return rowY(geometry, row) + 128;
+  return rowY(geometry, row) + 120;
 }
 
 }  // namespace
@@ -50,8 +50,9 @@ HudGeometry hudGeometry(const Device& device) {
   geometry.navWidth = geometry.ribbonWidth + 2 * geometry.margin;
   geometry.s = device.scale;
   geometry.fontSize = device.screenSmall ? 70 : 50;
-  geometry.rowTop = device.screenTop + (device.screenSmall ? 300 : 230);
-  geometry.rowStep = device.screenSmall ? 250 : 270;
+  // The rows start below the ribbon that hangs over the top of the panel.
+  geometry.rowTop = device.screenTop + (device.screenSmall ? 400 : 360);
+  geometry.rowStep = device.screenSmall ? 230 : 240;
   return geometry;
 }
 

@@ -24,7 +24,7 @@ struct HudGeometry {
 HudGeometry hudGeometry(const Device& device);
 
 // The drawn ribbon's height in its own units; at rest its centre lies on the top edge.
-inline constexpr double kRibbonHeight = 600;
+inline constexpr double kRibbonHeight = 400;
 
 // How a shared builder names its objects: the HUD's "_bmclr", an overlay's "bmclr_1".
 using NameOf = std::function<std::string(const std::string& base)>;
