@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the book and opens it in a window; with no display, runs it headless and writes
-# a screenshot.
+# a screenshot. Works from any folder: the arguments are passed on as given.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh build
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh" build
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/book "$@"
+  exec "$root/build/book" "$@"
 fi
-mkdir -p out
-printf 'wait 3000\nshot out/book.png\n' > out/headless.script
-build/book --headless --script out/headless.script "$@"
-echo "No display: ran headless and wrote out/book.png"
+mkdir -p "$root/out"
+printf 'wait 3000\nshot %s\n' "$root/out/book.png" > "$root/out/headless.script"
+"$root/build/book" --headless --script "$root/out/headless.script" "$@"
+echo "No display: ran headless and wrote $root/out/book.png"

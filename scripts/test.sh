@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the book and runs every test. With CI set, warnings are errors and the tests run
-# a second time under AddressSanitizer and UndefinedBehaviorSanitizer.
+# a second time under AddressSanitizer and UndefinedBehaviorSanitizer, with the graphics
+# drivers' own leaks suppressed (scripts/graphics_drivers.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,5 +13,7 @@ scripts/setup.sh build -DBOOK_WERROR=$werror
 if [ -n "${CI:-}" ] || [ -n "${BOOK_SANITIZE:-}" ]; then
   scripts/setup.sh build-asan -DBOOK_WERROR=$werror -DBOOK_SANITIZE=ON -DBOOK_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=Debug
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
+  suppressions="$PWD/scripts/graphics_drivers.supp"
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$suppressions" \
+    ctest --output-on-failure -j "$(nproc)")
 fi

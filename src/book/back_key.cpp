@@ -24,13 +24,11 @@ void BackKey::install() {
 
 bool BackKey::onKey(const platform::KeyEvent& event) {
   if (event.keyName != "back" || event.phase != platform::KeyPhase::Up) return false;
-  std::weak_ptr<BackKey*> live = self_;
-  platform_.system->showAlert({.title = counter_ == 1 ? "BACK" : "EXIT",
-                               .message = "ARE YOU SURE?",
-                               .buttons = {"NO", "YES"},
-                               .onAnswer = [live](int button) {
-                                 if (auto self = live.lock()) (*self)->onAnswer(button);
-                               }});
+  platform_.system->showAlert(
+      {.title = counter_ == 1 ? "BACK" : "EXIT",
+       .message = "ARE YOU SURE?",
+       .buttons = {"NO", "YES"},
+       .onAnswer = lifetime_.guard([this](int button) { onAnswer(button); })});
   return true;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "book/keep_awake.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/gal.hpp"
 #include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
 
 namespace book {
 
@@ -30,7 +29,7 @@ class BackKey {
   int counter_ = 1;
   int keyListener_ = 0;
   // Alert answers come back on a later frame; they act only while this object lives.
-  std::shared_ptr<BackKey*> self_ = std::make_shared<BackKey*>(this);
+  platform::Lifetime lifetime_;
 
   bool onKey(const platform::KeyEvent& event);
   void onAnswer(int button);

@@ -1,31 +1,43 @@
 #include "book/book.hpp"
 
+#include "pages/register_pages.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/system/system.hpp"
 
 namespace book {
 
-Book::Book(platform::Platform& platform)
+Book::Book(platform::Platform& platform, BookOptions options)
     : platform(platform),
       gal(platform.runtime),
-      device(computeDevice(platform.system->deviceInfo(), platform.log)),
-      debugConsole(platform.log),
+      device(computeDevice(platform.system->deviceInfo(), platform.screen, platform.log)),
+      // Silenced first of all, so that only the device profile's line comes out.
+      debugConsole(platform, gal, device, !options.diagnostics),
       animpresets(platform.runtime, gal, platform.log),
       scTable(platform.log, platform.runtime.random, platform.documents),
       bm({platform, gal, device, plist, animpresets, audiolist, anchorgroups, overlays}),
       plist(platform, gal, device),
       tiles(platform.display, platform.log, device),
-      scenetran(animpresets),
+      particles1(platform, gal, device, animpresets, anchorgroups),
+      scenetran(platform, gal, device, animpresets, audiolist),
       audiolist(platform, gal, device),
-      pages(*this),
+      pages({.platform = platform,
+             .gal = gal,
+             .device = device,
+             .plist = plist,
+             .animpresets = animpresets,
+             .audiolist = audiolist,
+             .particles1 = particles1,
+             .anchorgroups = anchorgroups,
+             .tiles = tiles,
+             .scTable = scTable}),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
       keepAwake(platform),
       backKey(platform, gal, audiolist, keepAwake),
       bmOverlay(platform.runtime, device, plist, animpresets, audiolist),
       ui(device, plist, animpresets, platform.log),
       overlays({platform, gal, device, plist, animpresets, audiolist, bmOverlay, ui}) {
-  debugConsole.print();
+  registerPages(pages);
 }
 
 Book::~Book() {

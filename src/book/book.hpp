@@ -18,18 +18,23 @@
 #include "pages/page_module.hpp"
 #include "platform/platform.hpp"
 #include "presets/animpresets.hpp"
+#include "presets/particles1.hpp"
 #include "presets/sc_table.hpp"
 #include "presets/tiles.hpp"
 #include "scripts/debug_console.hpp"
 
 namespace book {
 
+struct BookOptions {
+  bool diagnostics = false;  // keep the diagnostic output on (development)
+};
+
 // One running book on a platform. Making it computes the device profile (which says what
 // kind of screen it found), silences the diagnostic output and loads the engine modules;
 // start() runs the rest of the start-up and shows the first page.
 class Book {
  public:
-  explicit Book(platform::Platform& platform);
+  explicit Book(platform::Platform& platform, BookOptions options = {});
   ~Book();
   Book(const Book&) = delete;
   Book& operator=(const Book&) = delete;
@@ -49,6 +54,7 @@ class Book {
   Plist plist;
   Anchorgroups anchorgroups;
   Tiles tiles;
+  Particles1 particles1;
   Scenetran scenetran;
   Audiolist audiolist;
   PageRegistry pages;

@@ -1,8 +1,26 @@
 #include "book/book_steps.hpp"
 
+#include <cmath>
+
 #include "framework/sounds_line.hpp"
+#include "platform/runner/on_screen.hpp"
 
 namespace book {
+
+namespace {
+
+// The object's name in the book's registry, "-" when it has none there.
+std::string registryName(Plist& plist, const platform::ObjectPtr& object) {
+  for (const auto& [name, entry] : plist.registry())
+    if (entry == object) return name;
+  return "-";
+}
+
+std::string pixels(double value) {
+  return std::to_string(std::lround(value));
+}
+
+}  // namespace
 
 void addBookSteps(platform::Runner& runner, Book& book,
                   std::function<void(const std::string& line)> write) {
@@ -12,9 +30,16 @@ void addBookSteps(platform::Runner& runner, Book& book,
       return std::nullopt;
     };
   };
-  runner.addStep("state", step([&book] { return book.stateLine(); }));
-  runner.addStep("sounds",
+  runner.addStep("state", {}, step([&book] { return book.stateLine(); }));
+  runner.addStep("sounds", {},
                  step([&book] { return soundsLine(book.audiolist, *book.platform.audio); }));
+  runner.addStep(
+      "touchables", {}, [write, &book](const platform::StepArgs&) -> platform::StepError {
+        for (const auto& t : platform::touchables(book.platform))
+          write(registryName(book.plist, t.object) + " " + t.kind + " " + pixels(t.x) + " " +
+                pixels(t.y) + " " + pixels(t.pixelWidth) + " " + pixels(t.pixelHeight));
+        return std::nullopt;
+      });
 }
 
 }  // namespace book

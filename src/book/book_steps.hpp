@@ -8,8 +8,10 @@
 
 namespace book {
 
-// The script steps that report on the book, each as one line handed to `write`:
-// "state" (page position, switches, scenes) and "sounds" (every active channel).
+// The script steps that report on the book, as lines handed to `write`: "state" (page
+// position, switches, scenes), "sounds" (every active channel) and "touchables" (one line
+// per object on screen that a tap would reach, front to back: its registry name or "-",
+// its kind, and its centre and size in whole screen pixels).
 void addBookSteps(platform::Runner& runner, Book& book,
                   std::function<void(const std::string& line)> write);
 

@@ -41,7 +41,9 @@ PageMachine::PageMachine(platform::Platform& platform, Gal& gal, const Device& d
       audiolist_(audiolist),
       pages_(pages) {}
 
-PageMachine::~PageMachine() = default;
+PageMachine::~PageMachine() {
+  for (const auto& [name, scene] : scenes_) platform_.runtime.events.removeOwner(scene.scene.get());
+}
 
 void PageMachine::makeBlackScreen() {
   auto black =
@@ -67,59 +69,92 @@ void PageMachine::start() {
 }
 
 void PageMachine::changePage(const PageArg& arg) {
+  const PageArg given = arg ? PageArg(readPageId(*arg)) : std::nullopt;
   PageId target;
   const auto* number = std::get_if<int>(&gal_.pageCur);
-  if (!arg) {
+  if (!given) {
     if (!number || *number >= gal_.pageNum) {
       platform_.log.print("changePage: no page after " + pageIdText(gal_.pageCur));
       return;
     }
     target = *number + 1;
-  } else if (isWord(*arg, "back")) {
+  } else if (isWord(*given, "back")) {
     if (!number) {
       platform_.log.print("changePage: no page before " + pageIdText(gal_.pageCur));
       return;
     }
     target = *number == 1 ? PageId(std::string("cover")) : PageId(*number - 1);
   } else {
-    target = *arg;
+    target = *given;
   }
   std::string path = pageModulePath(pageIdText(target));
   if (!pages_.has(path)) {
     platform_.log.print("changePage: no page module " + path);
     return;
   }
+  waiting_ = Turn{target, flagSet(), {.fadeTime = gal_.fadeTime, .fadeClr = gal_.fadeClr}};
+  // During a running turn the request waits for its page's show.
+  if (!turnRunning()) postWaitingTurn();
+}
+
+bool PageMachine::turnRunning() const {
+  return platform_.scenes->switching() || (slowBlackFade_ && slowBlackFade_->running());
+}
+
+// The waiting turn begins at the start of the next frame, before that frame's timers; after a
+// running turn, its teardown then cancels the setup of the page that turn showed.
+void PageMachine::postWaitingTurn() {
+  if (!waiting_ || turnPosted_) return;
+  turnPosted_ = true;
+  platform_.runtime.post(lifetime_.guard([this] { beginWaitingTurn(); }));
+}
+
+void PageMachine::beginWaitingTurn() {
+  turnPosted_ = false;
+  if (!waiting_ || turnRunning()) return;
+  Turn turn = std::move(*waiting_);
+  waiting_.reset();
+  const auto* number = std::get_if<int>(&gal_.pageCur);
   if (number && *number <= gal_.pageNum) gal_.pageLast = gal_.pageCur;
-  gal_.pageCur = target;
+  gal_.pageCur = turn.target;
   partCounter_ = 0;
   gal_.part.reset();
-  ++pageChanges_;
+  tran(turn.flag, turn.options);
   switchTo(otherScene(platform_.scenes->currentName()));
+}
+
+// The name of the transition flag that is set; "" when none is.
+std::string PageMachine::flagSet() const {
+  const std::pair<bool, const char*> flags[] = {
+      {gal_.black, "black"},       {gal_.curl, "curl"},     {gal_.book, "book"},
+      {gal_.dissolve, "dissolve"}, {gal_.noTran, "noTran"}, {gal_.slowBlack, "slowBlack"}};
+  for (const auto& [set, name] : flags)
+    if (set) return name;
+  return "";
 }
 
 void PageMachine::partPlay(const PageArg& arg) {
   ++partCounter_;
-  const int changesBefore = pageChanges_;
+  PageModule* page = moduleBuilt_ ? module_ : nullptr;
   if (arg) {
     const auto* index = std::get_if<int>(&*arg);
-    if (!module_ || !index || *index < 1 || *index > static_cast<int>(module_->part.size())) {
+    if (!page || !index || *index < 1 || *index > static_cast<int>(page->part.size())) {
       platform_.log.print("partPlay: no part " + pageIdText(*arg));
       return;
     }
-    auto run = module_->part[*index - 1];
+    auto run = page->part[*index - 1];
     if (run) run();
-    if (pageChanges_ == changesBefore) gal_.part = *arg;
+    gal_.part = *arg;
     return;
   }
-  if (!module_ || partCounter_ > static_cast<int>(module_->part.size())) {
+  if (!page || partCounter_ > static_cast<int>(page->part.size())) {
     changePage(std::nullopt);
     return;
   }
   const int counter = partCounter_;
-  auto run = module_->part[counter - 1];
+  auto run = page->part[counter - 1];
   if (run) run();
-  // A part that turned the page leaves the next page's part unset.
-  if (pageChanges_ == changesBefore) gal_.part = counter;
+  gal_.part = counter;
 }
 
 void PageMachine::voPlay(const VoOptions& options) {
@@ -148,11 +183,6 @@ void PageMachine::blackFade(const BlackFadeOptions& options) {
 }
 
 void PageMachine::switchTo(const std::string& name) {
-  // The running switch still has both scenes; the turn must start from the page it shows.
-  if (platform_.scenes->switching()) {
-    switchPending_ = true;
-    return;
-  }
   const std::string outgoing = otherScene(name);
   sceneObject(name);
   const bool turnEffect = gal_.black || gal_.curl || gal_.book || gal_.dissolve;
@@ -173,12 +203,13 @@ void PageMachine::switchTo(const std::string& name) {
     audiolist_.fadeOut({.time = fadeTime * 1000});
     blackFade({.time = fadeTime,
                .alpha = 1,
-               .onComplete = [this, name](const platform::ObjectPtr&) { requestSwitch(name); }});
+               .onComplete = lifetime_.guard(
+                   [this, name](const platform::ObjectPtr&) { requestSwitch(name); })});
+    slowBlackFade_ = gal_.transition(gal_.blackScreen->name);
     return;
   }
-  if (turnEffect && scenes_.count(outgoing)) {
-    platform_.runtime.events.dispatch({.name = outgoing});
-  }
+  if (auto* scene = findScene(outgoing); scene && turnEffect)
+    scenetran_.create({.obj = capture_, .tether = scene->scene->view});
   requestSwitch(name);
 }
 
@@ -199,119 +230,127 @@ platform::ObjectPtr PageMachine::captureScreen() {
                                                   device_.screenCenterY);
 }
 
+PageScene* PageMachine::findScene(const std::string& name) {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : &it->second;
+}
+
 PageScene& PageMachine::sceneObject(const std::string& name) {
-  if (auto it = scenes_.find(name); it != scenes_.end()) return *it->second;
-  auto find = [this, name]() -> PageScene* {
-    auto it = scenes_.find(name);
-    return it == scenes_.end() ? nullptr : it->second.get();
-  };
-  PageSceneHandlers handlers{
-      .create =
-          [this, find] {
-            if (auto* scene = find()) onCreate(*scene);
-          },
-      .show =
-          [this, find](platform::ScenePhase phase) {
-            if (auto* scene = find()) onShow(*scene, phase);
-          },
-      .hide =
-          [this, find](platform::ScenePhase phase) {
-            if (auto* scene = find(); scene && phase == platform::ScenePhase::Will)
-              teardown(*scene);
-          },
-      .destroy = [] {},
-      .bookMark =
-          [this, find](const platform::Event& event) {
-            if (auto* scene = find()) bookMark(*scene, event);
-          },
-      .tranSC =
-          [this, find] {
-            if (auto* scene = find()) tranSC(*scene);
-          },
-  };
-  auto scene =
-      std::make_unique<PageScene>(name, platform_.runtime.events, platform_.display.newGroup(),
-                                  platform_.display.newGroup(), std::move(handlers));
-  platform_.scenes->add(scene->scene());
-  return *(scenes_[name] = std::move(scene));
+  if (auto* scene = findScene(name)) return *scene;
+  auto scene = std::make_shared<platform::Scene>();
+  scene->name = name;
+  scene->view = platform_.display.newGroup();
+  scene->onCreate = lifetime_.guard([this, name] {
+    if (auto* page = findScene(name)) onCreate(*page);
+  });
+  scene->onShow = lifetime_.guard([this, name](platform::ScenePhase phase) {
+    auto* page = findScene(name);
+    if (!page) return;
+    if (phase == platform::ScenePhase::Will)
+      onShowWill(*page);
+    else
+      onShowDid(*page);
+  });
+  scene->onHide = lifetime_.guard([this, name](platform::ScenePhase phase) {
+    if (auto* page = findScene(name); page && phase == platform::ScenePhase::Will) teardown(*page);
+  });
+  // From the moment it is made until its teardown, the scene builds the HUD a page asks for.
+  platform_.runtime.events.addListener("bookMark",
+                                       lifetime_.guard([this, name](const platform::Event& event) {
+                                         if (auto* page = findScene(name)) bookMark(*page, event);
+                                       }),
+                                       scene.get());
+  auto pageGroup = platform_.display.newGroup();
+  pageGroup->name = "pageGroup";
+  platform_.scenes->add(scene);
+  return scenes_[name] = PageScene{scene, pageGroup};
+}
+
+void PageMachine::shieldTouches(const platform::GroupPtr& view) {
+  touchShield_ = platform_.display.newRect(view, device_.screenCenterX, device_.screenCenterY,
+                                           device_.screenWidth, device_.screenHeight);
+  touchShield_->name = "touchShield";
+  touchShield_->isVisible = false;
+  touchShield_->isHitTestable = true;
+  touchShield_->addTouchListener([](platform::TouchEvent&) { return true; });
 }
 
 void PageMachine::onCreate(PageScene& scene) {
-  scene.view()->insert(0, scene.pageGroup());
+  scene.scene->view->insert(0, scene.pageGroup);
   const std::string id = pageIdText(gal_.pageCur);
   const std::string path = pageModulePath(id);
   module_ = pages_.load(path);
+  moduleBuilt_ = false;
   if (!module_) {
     platform_.log.print("no page module " + path + ": the page stays empty");
   } else {
     std::string failure;
     try {
-      module_->create({.pageGroup = scene.pageGroup()});
+      module_->create({.pageGroup = scene.pageGroup});
+      moduleBuilt_ = true;
     } catch (const std::exception& error) {
       failure = error.what();
     } catch (...) {
       failure = "unknown error";
     }
-    if (!failure.empty()) {
+    if (!moduleBuilt_) {
       platform_.log.print("page " + id + " failed to build: " + failure);
-      module_ = nullptr;
-      while (scene.pageGroup()->numChildren() > 0)
-        scene.pageGroup()->children().back()->removeSelf();
+      while (scene.pageGroup->numChildren() > 0) scene.pageGroup->children().back()->removeSelf();
     }
   }
-  // A page without a module keeps the default HUD, so the reader can still leave it.
-  if (!module_ || module_->showBM != false) bookMark(scene, {});
+  // A page that did not build keeps the default HUD, so the reader can still leave it.
+  if (!moduleBuilt_ || module_->showBM != false) bookMark(scene, {});
 }
 
-void PageMachine::onShow(PageScene& scene, platform::ScenePhase phase) {
-  if (phase == platform::ScenePhase::Will) {
-    scenetran_.amend(scene.view());
-    if (gal_.slowBlack) {
-      blackFade({.time = 2, .alpha = 0});
-    } else if (gal_.blackScreen) {
-      // A fade back from an earlier slow black turn may have been cut short by a page change.
-      gal_.blackScreen->alpha = 0;
-    }
-    tran("dissolve", {});
-    return;
+void PageMachine::onShowWill(PageScene& scene) {
+  scenetran_.amend(scene.scene->view);
+  if (gal_.slowBlack) {
+    blackFade({.time = 2, .alpha = 0});
+  } else if (gal_.blackScreen) {
+    // A fade back from an earlier slow black turn may have been cut short by a page change.
+    gal_.blackScreen->alpha = 0;
   }
+  tran("dissolve", {});
+  shieldTouches(scene.scene->view);
+}
+
+void PageMachine::onShowDid(PageScene& scene) {
   audiolist_.dispose();
-  const std::string other = otherScene(scene.name());
+  const std::string other = otherScene(scene.scene->name);
   if (platform_.scenes->find(other)) platform_.scenes->remove(other);
   scenes_.erase(other);
   gal_.isPaused = false;
   gal_.scChange = true;
-  gal_.stashTimer("setup", platform_.runtime.timers.schedule(1, [this](platform::TimerEvent&) {
-    if (module_) module_->setup();
-  }));
-  if (switchPending_) {
-    switchPending_ = false;
-    // Posted work runs at the start of the next frame, before that frame's timers: the
-    // turn begins before the shown page's setup, and its teardown cancels that setup.
-    platform_.runtime.post([this] { switchTo(otherScene(platform_.scenes->currentName())); });
-  }
+  gal_.stashTimer("setup", platform_.runtime.timers.schedule(
+                               1, lifetime_.guard([this](platform::TimerEvent&) { runSetup(); })));
+  postWaitingTurn();
+}
+
+void PageMachine::runSetup() {
+  if (touchShield_) touchShield_->removeSelf();
+  touchShield_.reset();
+  if (moduleBuilt_) module_->setup();
 }
 
 void PageMachine::teardown(PageScene& scene) {
   gal_.scChange = false;
   gal_.cancelAll();
+  // A page whose create failed half way may have registered handlers: its dispose removes them.
   if (module_) module_->dispose();
   module_ = nullptr;
+  moduleBuilt_ = false;
   bm_.dispose();
   plist_.dispose();
-  scene.stopListening();
+  platform_.runtime.events.removeOwner(scene.scene.get());
 }
 
 void PageMachine::bookMark(PageScene& scene, const platform::Event& event) {
   const auto* given = std::any_cast<BookmarkParams>(&event.payload);
-  const BookmarkParams params = given ? *given : BookmarkParams{};
-  bm_.create({.sceneGroup = params.group ? params.group : scene.view(),
-              .pageGroup = scene.pageGroup(),
-              .params = params});
-}
-
-void PageMachine::tranSC(PageScene& scene) {
-  scenetran_.create({.obj = capture_, .tether = scene.view()});
+  BookmarkParams params = given ? *given : BookmarkParams{};
+  auto sceneGroup = params.group ? params.group : scene.scene->view;
+  bm_.create({.sceneGroup = std::move(sceneGroup),
+              .pageGroup = scene.pageGroup,
+              .params = std::move(params)});
 }
 
 }  // namespace book

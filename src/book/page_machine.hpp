@@ -2,9 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "book/page_scene.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/bm.hpp"
 #include "framework/device.hpp"
@@ -13,18 +13,31 @@
 #include "framework/scenetran.hpp"
 #include "pages/page_module.hpp"
 #include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "presets/animpresets.hpp"
 
 namespace book {
 
 // A scene switch's effect and duration.
-struct SwitchEffect {
+struct SwitchStyle {
   std::string name;  // "custom" or "crossFade"
   double time = 0;   // ms
 };
 
+// One of the two alternating scenes: the platform's scene with its view, and the group the
+// page builds into.
+struct PageScene {
+  platform::ScenePtr scene;
+  platform::GroupPtr pageGroup;
+};
+
 // Which page is shown, in which of the two alternating scenes, with which turn effect, and
 // the run of the page's parts. Its operations are installed in `gal`.
+//
+// A page change is asked for and begins at the start of the next frame: of the changes asked
+// for in one frame only the last is made, and one asked for during a running turn waits for
+// it, each with the transition flags in force when it was asked for.
 class PageMachine {
  public:
   PageMachine(platform::Platform& platform, Gal& gal, const Device& device,
@@ -48,11 +61,18 @@ class PageMachine {
   void blackFade(const BlackFadeOptions& options);
 
   int partCounter() const { return partCounter_; }
-  const SwitchEffect& lastEffect() const { return effect_; }
+  const SwitchStyle& lastEffect() const { return effect_; }
   const platform::ObjectPtr& lastCapture() const { return capture_; }
   PageModule* currentModule() const { return module_; }
 
  private:
+  // A page change asked for and not yet begun, with the flags of the turn it asked for.
+  struct Turn {
+    PageId target;
+    std::string flag;
+    TranOptions options;
+  };
+
   platform::Platform& platform_;
   Gal& gal_;
   const Device& device_;
@@ -63,26 +83,40 @@ class PageMachine {
   Audiolist& audiolist_;
   PageRegistry& pages_;
 
+  // Every callback the page machine hands to the platform goes quiet with it.
+  platform::Lifetime lifetime_;
   PageModule* module_ = nullptr;
+  // The current module's create ran to its end: its parts and setup may run.
+  bool moduleBuilt_ = false;
   int partCounter_ = 0;
-  int pageChanges_ = 0;
   platform::ObjectPtr capture_;
-  SwitchEffect effect_{"custom", 1};
-  // A page change asked for while a switch ran: it turns once that switch is over.
-  bool switchPending_ = false;
-  std::map<std::string, std::unique_ptr<PageScene>> scenes_;
+  SwitchStyle effect_{"custom", 1};
+  std::optional<Turn> waiting_;
+  bool turnPosted_ = false;
+  // The fade to black of a slow black turn, whose end requests the switch.
+  platform::TweenHandle slowBlackFade_;
+  // Over the incoming page from its show until its setup: the page takes no touch before.
+  std::shared_ptr<platform::Rect> touchShield_;
+  std::map<std::string, PageScene> scenes_;
 
+  bool turnRunning() const;
+  void postWaitingTurn();
+  void beginWaitingTurn();
+  std::string flagSet() const;
   void switchTo(const std::string& name);
   void requestSwitch(const std::string& name);
   PageScene& sceneObject(const std::string& name);
+  PageScene* findScene(const std::string& name);
   platform::ObjectPtr captureScreen();
   void setCustomEffect(const platform::CustomEffect& values);
+  void shieldTouches(const platform::GroupPtr& view);
 
   void onCreate(PageScene& scene);
-  void onShow(PageScene& scene, platform::ScenePhase phase);
+  void onShowWill(PageScene& scene);
+  void onShowDid(PageScene& scene);
+  void runSetup();
   void teardown(PageScene& scene);
   void bookMark(PageScene& scene, const platform::Event& event);
-  void tranSC(PageScene& scene);
 };
 
 }  // namespace book

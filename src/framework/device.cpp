@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "book/config.hpp"
-
 namespace book {
 namespace {
 
@@ -40,12 +38,10 @@ void setScreenSize(Device& device, int density, platform::Log& log) {
   device.screenSmall = !device.screenBig;
 }
 
-void setMetrics(Device& device) {
-  const double shortSide = device.pixelHeight;
-  const double longSide = device.pixelWidth;
-  device._H = config().contentShortSide;
-  device._W = contentWidthFor(shortSide, longSide);
-  device.isTall = longSide / shortSide > 1.5;
+void setMetrics(Device& device, const platform::Screen& screen) {
+  device._W = screen.contentWidth;
+  device._H = screen.contentHeight;
+  device.isTall = device.pixelWidth / device.pixelHeight > 1.5;
 
   device.screenHeight = device._H;
   device.scaleRatio = device.screenHeight / device.pixelHeight;
@@ -70,12 +66,13 @@ void setMetrics(Device& device) {
   device.yRatio = device.screenHeight / device.screenWidth;
   device.scale = device.screenWidth / 2048;
   device.slideX = std::floor((device.screenWidth - 2048) / 6.84);
-  device.imageSuffix = chooseImageSuffix(shortSide / config().contentShortSide);
+  device.imageSuffix = screen.imageSuffix;
 }
 
 }  // namespace
 
-Device computeDevice(const platform::DeviceInfo& info, platform::Log& log) {
+Device computeDevice(const platform::DeviceInfo& info, const platform::Screen& screen,
+                     platform::Log& log) {
   Device device;
   device.model = info.model;
   device.platformName = info.platformName;
@@ -85,7 +82,7 @@ Device computeDevice(const platform::DeviceInfo& info, platform::Log& log) {
   device.pixelHeight = std::min(info.pixelWidth, info.pixelHeight);
   setPlatformFlags(device);
   setScreenSize(device, info.density, log);
-  setMetrics(device);
+  setMetrics(device, screen);
   return device;
 }
 

@@ -3,13 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/screen.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/system/system.hpp"
 
 namespace book {
 
 // The device profile: platform flags and the landscape screen metrics in content units,
-// computed once from the platform's device information.
+// computed once from the platform's device information and the content area and image set
+// the platform chose for the screen.
 struct Device {
   bool isApple = false;
   bool is_iPad = false;
@@ -40,6 +42,7 @@ struct Device {
 };
 
 // Computes the profile and writes the one line that says which kind of screen it is.
-Device computeDevice(const platform::DeviceInfo& info, platform::Log& log);
+Device computeDevice(const platform::DeviceInfo& info, const platform::Screen& screen,
+                     platform::Log& log);
 
 }  // namespace book

@@ -1,10 +1,21 @@
 #include "framework/gal.hpp"
 
+#include <algorithm>
+
 namespace book {
 
 std::string pageIdText(const PageId& id) {
   if (const int* number = std::get_if<int>(&id)) return std::to_string(*number);
   return std::get<std::string>(id);
+}
+
+PageId readPageId(const PageId& id) {
+  const auto* text = std::get_if<std::string>(&id);
+  // Nine digits at most: every such number fits an int.
+  if (!text || text->empty() || text->size() > 9) return id;
+  if (!std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return id;
+  return std::stoi(*text);
 }
 
 Gal::Gal(platform::Runtime& runtime)
@@ -20,8 +31,10 @@ void Gal::stashTimer(const std::string& key, platform::TimerHandle timer) {
 }
 
 void Gal::stashTransition(const std::string& tag, platform::TweenHandle tween) {
+  // As with timers: a tag reused by an endless chain keeps only the tweens still running.
+  std::erase_if(replacedTransitions_, [](const auto& replaced) { return !replaced->running(); });
   auto& slot = transitionStash_[tag];
-  if (slot && slot != tween) replacedTransitions_.push_back(slot);
+  if (slot && slot != tween && slot->running()) replacedTransitions_.push_back(slot);
   slot = std::move(tween);
 }
 
@@ -81,7 +94,12 @@ void Gal::pauseAll() {
 }
 
 void Gal::pauseTransitions() {
+  // The black screen lies above every scene and overlay, the panel that pauses included: a
+  // fade of it frozen half way would hide the panel, so it goes on.
+  auto blackFade = blackScreen ? transition(blackScreen->name) : nullptr;
+  const bool fading = blackFade && blackFade->running() && !blackFade->paused;
   runtime_.tweens.pauseAll();
+  if (fading) runtime_.tweens.resume(blackFade);
 }
 
 void Gal::pauseTimers() {

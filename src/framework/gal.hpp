@@ -21,6 +21,9 @@ namespace book {
 // A page id: a story page number 1 to 21, or "cover", "fguide", "12ways", "game", "interact".
 using PageId = std::variant<int, std::string>;
 std::string pageIdText(const PageId& id);
+// A page id as it came in: a string of digits (a touched target's tag, "5") is the story page
+// of that number; anything else stays as it is.
+PageId readPageId(const PageId& id);
 
 // What changePage and partPlay take: a page id or part name, "back", or nothing (which
 // is also what a timer or tween completion hands them).
@@ -124,6 +127,7 @@ class Gal {
   void cancelTransition(const std::string& tag);
   void cancelTimer(const std::string& key);
   void pauseAll();
+  // Every running tween of the whole system, except a fade of the black screen.
   void pauseTransitions();
   void pauseTimers();
   void resumeAll();

@@ -1,21 +1,44 @@
 #include "framework/plist.hpp"
 
-#include "framework/plist_build.hpp"
+#include <cstdio>
+
+#include "framework/stage_kinds.hpp"
 #include "framework/textmodule.hpp"
 #include "framework/textmultiline.hpp"
-#include "presets/sc_table.hpp"
+#include "framework/value_text.hpp"
 
 namespace book {
 
+namespace {
+
+constexpr const char* kDefaultImageSuffix = "@2";
+// Above this long side in pixels the set without suffix is drawn.
+constexpr double kDoubleSetMaxPixelWidth = 2048;
+
+std::string number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
+std::string dispatchText(const Dispatch& dispatch) {
+  if (const auto* event = std::get_if<std::string>(&dispatch)) return *event;
+  return "function";
+}
+
+}  // namespace
+
 Plist::Plist(platform::Display& display, platform::Runtime& runtime, platform::Log& log, Gal& gal,
-             const Device& device)
+             const Device& device, platform::Renderer* renderer)
     : display_(display),
       runtime_(runtime),
       log_(log),
       gal_(gal),
       device_(device),
-      textmodule_(std::make_unique<Textmodule>()),
-      textmultiline_(std::make_unique<Textmultiline>()) {}
+      spinetrigger_(display, runtime, log, gal, device),
+      textimg_(display.content(), log),
+      textmodule_(std::make_unique<Textmodule>(display, log, gal, device, renderer)),
+      textmultiline_(std::make_unique<Textmultiline>(display, log, device, *this)) {}
 
 void Plist::setTextRenderers(std::unique_ptr<TextRenderer> table,
                              std::unique_ptr<TextRenderer> multi) {
@@ -36,8 +59,8 @@ StageListError Plist::fault(const Build& build, const StageRecord& record,
 // Empty where the platform draws from its "@2" set itself, or where the screen is wide
 // enough for the set without suffix; otherwise the caller's suffix, "@2" by default.
 std::string Plist::imageSuffix(const CreateParams& params) const {
-  if (device_.imageSuffix == "@2" || device_.pixelWidth > 2048) return "";
-  return params.suffix.value_or("@2");
+  if (device_.imageSuffix == "@2" || device_.pixelWidth > kDoubleSetMaxPixelWidth) return "";
+  return params.suffix.value_or(kDefaultImageSuffix);
 }
 
 platform::GroupPtr Plist::layerFor(Build& build, const std::string& key) {
@@ -66,7 +89,7 @@ Registry& Plist::createObj(const CreateParams& params) {
     if (!record.gen) throw fault(build, record, "a name without a gen");
     if (!record.name) throw fault(build, record, "a gen without a name");
     if (!build.layer) throw fault(build, record, "no layer named before it");
-    buildKind(build, record);
+    buildRecord(build, record);
   }
   build.index = 0;
   for (const auto& record : params.list) {
@@ -74,6 +97,44 @@ Registry& Plist::createObj(const CreateParams& params) {
     if (record.group) applyLayerKeys(build, record);
   }
   return registry_;
+}
+
+void Plist::buildRecord(Build& build, const StageRecord& record) {
+  if (record.gen == "spine") {
+    buildSpine(build, record);
+    return;
+  }
+  KindContext context{.display = display_,
+                      .log = log_,
+                      .gal = gal_,
+                      .textimg = textimg_,
+                      .textTable = *textmodule_,
+                      .textMulti = *textmultiline_,
+                      .pageGroup = build.params.pageGroup,
+                      .suffix = build.suffix};
+  platform::ObjectPtr object;
+  try {
+    object = buildObject(context, record);
+  } catch (const KindFault& error) {
+    throw fault(build, record, error.what());
+  }
+  if (record.dispatch) addEvent(object);
+  if (record.anchor) {
+    anchorgroups_.create(object, record.anchor.ax, record.anchor.ay);
+    // A text block without a position keeps the place its renderer gave it.
+    if (record.gen != "text" || record.x) object->x = record.x.value_or(0);
+    if (record.gen != "text" || record.y) object->y = record.y.value_or(0);
+  }
+  build.layer->insert(object);
+  registry_[*record.name] = object;
+}
+
+void Plist::buildSpine(Build& build, const StageRecord& record) {
+  auto holder = std::make_shared<platform::Group>();
+  registry_[*record.name] = holder;
+  auto& own = fields(*holder);
+  own.spine = spinetrigger_.create(record, build.layer, holder);
+  if (record.tag) own.tag = record.tag;
 }
 
 void Plist::applyLayerKeys(Build& build, const StageRecord& record) {
@@ -102,7 +163,64 @@ void Plist::dispose() {
 
 void Plist::printImg(const Registry& registry) {
   log_.print("printing image");
-  ScTable::kvPrint(log_, registry);
+  kvPrint(log_, registry);
+}
+
+// ---- The touch convention ----------------------------------------------------------------
+
+bool Plist::onTouch(platform::TouchEvent& touch) {
+  auto object = touch.target;
+  if (!object) return false;
+  auto& own = fields(*object);
+  own.tX = touch.x;
+  own.tY = touch.y;
+  if (touch.phase != platform::TouchPhase::Began || !own.dispatch) return false;
+  // Read at the moment of the touch: handlers may change an object's dispatch.
+  Dispatch dispatch = *own.dispatch;
+  log_.print("onTap, dispatch = " + object->name + " " + dispatchText(dispatch) + " " +
+             number(touch.x) + " " + number(touch.y));
+  if (const auto* event = std::get_if<std::string>(&dispatch)) {
+    runtime_.events.dispatch({*event, object, {}});
+  } else if (const auto& function = std::get<DispatchFn>(dispatch)) {
+    function(TapRecord{object->name, object, function, touch.phase});
+  }
+  return true;
+}
+
+void Plist::addEvent(const platform::ObjectPtr& object) {
+  if (!object) return;
+  auto& own = fields(*object);
+  if (own.event == true) return;
+  own.event = true;
+  own.touchListener = object->addTouchListener(
+      lifetime_.guard([this](platform::TouchEvent& touch) { return onTouch(touch); }));
+}
+
+void Plist::removeEvent(const platform::ObjectPtr& object) {
+  if (!object) return;
+  auto& own = fields(*object);
+  if (own.event != true) {
+    log_.print("Alert! " + object->name + " doesn't have an event to remove");
+    return;
+  }
+  own.event = false;
+  object->removeTouchListener(own.touchListener);
+  own.touchListener = 0;
+}
+
+// A group with children is walked; a group that has a dispatch of its own (a tappable text
+// block) is switched as well, so that it can be locked like any other target.
+void Plist::enable(const platform::ObjectPtr& target, bool flag) {
+  if (!target) return;
+  if (auto* group = dynamic_cast<platform::Group*>(target.get())) {
+    const auto children = group->children();
+    for (const auto& child : children) enable(child, flag);
+  }
+  if (!fields(*target).dispatch) return;
+  if (flag)
+    addEvent(target);
+  else
+    removeEvent(target);
 }
 
 }  // namespace book

@@ -15,6 +15,7 @@
 #include "lang/textimg.hpp"
 #include "platform/display/display.hpp"
 #include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace book {
@@ -38,13 +39,17 @@ class StageListError : public std::runtime_error {
 };
 
 // Builds screens from stage lists into the one object registry, and carries the touch
-// convention of the book: an object's `dispatch` names a global event or a function.
+// convention of the book: an object's `dispatch` names a global event or a function. The
+// objects of the kinds are made by the builders of stage_kinds; Plist works through the
+// list, makes the layers, anchors, registers and makes the objects touchable.
 class Plist {
  public:
+  // The renderer, when there is one, lets outlined texts be saved as images.
   Plist(platform::Display& display, platform::Runtime& runtime, platform::Log& log, Gal& gal,
-        const Device& device);
+        const Device& device, platform::Renderer* renderer = nullptr);
   Plist(platform::Platform& platform, Gal& gal, const Device& device)
-      : Plist(platform.display, platform.runtime, platform.log, gal, device) {}
+      : Plist(platform.display, platform.runtime, platform.log, gal, device,
+              platform.renderer.get()) {}
 
   // Builds the list and returns the registry. Throws StageListError at a faulty record; the
   // records before it stay built and registered.
@@ -59,6 +64,8 @@ class Plist {
   // The shared touch listener.
   bool onTouch(platform::TouchEvent& touch);
   Registry& registry() { return registry_; }
+  // The skeleton module of "spine" records, for pages that stop a skeleton themselves.
+  Spinetrigger& spinetrigger() { return spinetrigger_; }
   // Drops one entry; its object stays where it is.
   void clearEntry(const std::string& name) { registry_.erase(name); }
   void printImg(const Registry& registry);
@@ -67,7 +74,14 @@ class Plist {
   void setTextRenderers(std::unique_ptr<TextRenderer> table, std::unique_ptr<TextRenderer> multi);
 
  private:
-  struct Build;
+  // The state of one createObj call.
+  struct Build {
+    const CreateParams& params;
+    platform::GroupPtr layer;  // the current layer; none until a record names one
+    std::size_t index = 0;     // position of the record being built, from 1
+    std::string suffix;        // the image-set suffix of this call
+  };
+
   platform::Display& display_;
   platform::Runtime& runtime_;
   platform::Log& log_;
@@ -79,18 +93,11 @@ class Plist {
   std::unique_ptr<TextRenderer> textmodule_;
   std::unique_ptr<TextRenderer> textmultiline_;
   Registry registry_;
+  platform::Lifetime lifetime_;
 
   platform::GroupPtr layerFor(Build& build, const std::string& key);
-  platform::ObjectPtr buildKind(Build& build, const StageRecord& record);
-  platform::ObjectPtr makeObject(Build& build, const StageRecord& record, const std::string& gen);
-  platform::ObjectPtr buildImage(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildText(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildTextImg(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildSprite(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildSpine(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildButton(Build& build, const StageRecord& record);
-  platform::ObjectPtr buildWebView(Build& build, const StageRecord& record);
-  void applyProperties(const StageRecord& record, platform::DisplayObject& object);
+  void buildRecord(Build& build, const StageRecord& record);
+  void buildSpine(Build& build, const StageRecord& record);
   void applyLayerKeys(Build& build, const StageRecord& record);
   std::string imageSuffix(const CreateParams& params) const;
   static StageListError fault(const Build& build, const StageRecord& record,

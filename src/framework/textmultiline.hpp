@@ -1,16 +1,31 @@
 #pragma once
 
+#include "framework/anchorgroups.hpp"
+#include "framework/device.hpp"
 #include "framework/text_request.hpp"
+#include "platform/display/display.hpp"
 
 namespace book {
 
-// Draws a marked-up text file as a block of words.
+class Plist;
+
+// Lays out a marked-up text file ("text/" + name + ".txt") as wrapped lines of words, with
+// the file's tags for parts, size, font, colour, line gap and tappable words.
 class Textmultiline : public TextRenderer {
  public:
+  // Tappable words join the touch convention through `plist`'s enable.
+  Textmultiline(platform::Display& display, platform::Log& log, const Device& device, Plist& plist);
+
   void configText(const TextRequest& request) override;
   platform::GroupPtr textReturn() const override { return textReturn_; }
 
  private:
+  struct Reading;
+  platform::Display& display_;
+  platform::Log& log_;
+  const Device& device_;
+  Plist& plist_;
+  Anchorgroups anchorgroups_;
   platform::GroupPtr textReturn_;
 };
 

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/content_root.hpp"
+#include "platform/runtime/log.hpp"
+
 namespace book {
 
 struct TextImgSize {
@@ -12,16 +15,19 @@ struct TextImgSize {
 };
 
 // The sizes at which the texts that ship as pictures are drawn, keyed by image name, "_"
-// and language code.
+// and language code; read from "lang/textimg.json" on first use. A missing or malformed
+// file, or a malformed entry, is reported once and leaves those sizes out.
 class Textimg {
  public:
-  std::optional<TextImgSize> find(const std::string& key) const;
+  Textimg(const platform::ContentRoot& content, platform::Log& log)
+      : content_(content), log_(log) {}
+  std::optional<TextImgSize> find(const std::string& key);
 
  private:
-  std::map<std::string, TextImgSize> sizes_{
-      {"title_eng", {493, 1130}}, {"title_reo", {486, 1130}}, {"p1t1_eng", {1131, 228}},
-      {"p1t1_reo", {1144, 186}},  {"theend_eng", {809, 264}}, {"theend_reo", {1015, 306}},
-  };
+  const platform::ContentRoot& content_;
+  platform::Log& log_;
+  std::optional<std::map<std::string, TextImgSize>> sizes_;
+  void read();
 };
 
 }  // namespace book

@@ -10,6 +10,11 @@ void PageRegistry::add(const std::string& path, Factory factory) {
   factories_[path] = std::move(factory);
 }
 
+void PageRegistry::clear() {
+  factories_.clear();
+  loaded_.clear();
+}
+
 bool PageRegistry::has(const std::string& path) const {
   return factories_.count(path) > 0;
 }
@@ -19,7 +24,7 @@ PageModule* PageRegistry::load(const std::string& path) {
   auto factory = factories_.find(path);
   if (factory == factories_.end()) return nullptr;
   auto& slot = loaded_[path];
-  slot = factory->second(book_);
+  slot = factory->second(services_);
   return slot.get();
 }
 

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "pages/page_services.hpp"
 #include "platform/display/object.hpp"
 
 namespace book {
-
-class Book;
 
 struct CreateArgs {
   platform::GroupPtr pageGroup;  // the scene's empty page group, at the back of the scene
@@ -42,17 +41,19 @@ std::string pageModulePath(const std::string& pageId);
 // Page modules by module path. A module is made on its first use and kept for the run.
 class PageRegistry {
  public:
-  using Factory = std::function<std::unique_ptr<PageModule>(Book&)>;
+  using Factory = std::function<std::unique_ptr<PageModule>(const PageServices&)>;
 
-  explicit PageRegistry(Book& book) : book_(book) {}
+  explicit PageRegistry(PageServices services) : services_(services) {}
 
   void add(const std::string& path, Factory factory);
+  // Forgets every module, so that tests can stand pages of their own in for the book's.
+  void clear();
   bool has(const std::string& path) const;
   // The module under the path, made now if it was not yet; null when none is registered.
   PageModule* load(const std::string& path);
 
  private:
-  Book& book_;
+  PageServices services_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<PageModule>> loaded_;
 };

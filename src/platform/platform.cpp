@@ -1,7 +1,6 @@
 #include "platform/platform.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/audio/audio.hpp"
@@ -16,7 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kContentHeight = 1536;
 // The book reserves channels 1 to 10; every sound of the global list (47) and of the largest
 // page list (22) may each name a channel of its own above them: 79, with room to spare.
 constexpr int kChannelCount = 128;
@@ -27,10 +25,6 @@ int longSide(const PlatformOptions& options) {
 
 int shortSide(const PlatformOptions& options) {
   return std::min(options.pixelWidth, options.pixelHeight);
-}
-
-double contentWidth(const PlatformOptions& options) {
-  return std::floor(kContentHeight * longSide(options) / shortSide(options));
 }
 
 DeviceInfo deviceInfo(const PlatformOptions& options) {
@@ -56,14 +50,16 @@ std::filesystem::path userDataFolder() {
 
 Platform::Platform(const PlatformOptions& platformOptions)
     : options(platformOptions),
+      screen(screenFor(options.screen, options.pixelWidth, options.pixelHeight)),
       content(options.assets),
-      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real),
+      runtime(options.headless ? ClockKind::Virtual : ClockKind::Real, &log),
       display(log, content),
-      stage(contentWidth(options), kContentHeight),
-      touches(stage.root),
+      stage(screen.contentWidth, screen.contentHeight),
+      touches(stage.root, runtime.faults),
       seed(options.seed.value_or(runtime.wallClockSeconds())),
       documents(options.documents.empty() ? userDataFolder() : options.documents) {
   if (options.captureLog) log.startCapture();
+  display.setImageSuffix(screen.imageSuffix.value_or(""));
   runtime.random.seed(seed);
   runtime.addFrameListener([this](double now) { display.sprites().update(now); });
 

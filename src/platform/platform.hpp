@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display.hpp"
+#include "platform/display/screen.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/touch.hpp"
 #include "platform/runtime/content_root.hpp"
@@ -32,11 +33,14 @@ struct PlatformOptions {
   std::optional<std::uint64_t> seed;  // none: the clock's whole seconds (0 on the virtual clock)
   std::filesystem::path documents;    // the app's documents folder; empty: the user's data folder
   bool captureLog = false;            // keep every diagnostic line from the start (tests)
+  ScreenConfig screen;                // the content area and the image sets
 };
 
-// Everything the platform offers the program, made and owned in one place. The content
-// area is 1536 units high and as wide as the screen's aspect ratio makes it; the screen
-// size may be given either way round, the book runs in landscape.
+// Everything the platform offers the program, made and owned in one place. The content area
+// and the image set follow from the screen and the screen configuration, once: the stage
+// takes the content area, the display's image loader the image set, and the program reads
+// both in `screen`. The screen size may be given either way round, the book runs in
+// landscape.
 class Platform {
  public:
   explicit Platform(const PlatformOptions& options);
@@ -45,6 +49,7 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   PlatformOptions options;
+  Screen screen;
   Log log;
   ContentRoot content;
   Runtime runtime;

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
-#include "framework/gal.hpp"
+#include "platform/display/object.hpp"
+#include "platform/runtime/lifetime.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace book {
+
+class Gal;
 
 struct TweenRequest {
   platform::ObjectPtr obj;
@@ -42,26 +46,27 @@ class Animpresets {
 
  private:
   struct Start;  // a request with its tag, times and curve worked out
-  struct Leg;
+  using StartPtr = std::shared_ptr<const Start>;
 
   platform::Runtime& runtime_;
   Gal& gal_;
   platform::Log& log_;
   int autoCount_ = 0;
+  platform::Lifetime lifetime_;
 
-  void linear(const Start& start);
-  void reflectForward(const std::shared_ptr<Start>& start, int cyclesDone);
-  void reflectBack(const std::shared_ptr<Start>& start, const std::string& key, int cyclesDone);
-  void spin(const Start& start, const platform::TweenHandle& ended);
-  void jiggle(const Start& start, double baseX, double baseY, const platform::TweenHandle& ended);
-  void pop(const Start& start);
-  void runLegs(const std::shared_ptr<Start>& start, std::shared_ptr<std::vector<Leg>> legs,
-               std::size_t index, double startAt);
+  void linear(const StartPtr& start);
+  void reflectForward(const StartPtr& start, int cyclesDone);
+  void reflectBack(const StartPtr& start, const std::optional<std::string>& key,
+                   const platform::TweenHandle& forward, int cyclesDone);
+  void spin(const StartPtr& start);
+  void jiggle(const StartPtr& start, double baseX, double baseY);
+  void pop(const StartPtr& start);
+  void runLegs(const StartPtr& start, std::size_t index, double startAt);
+  // The key of a plain tween: the tag, or with autoTag the next "auto" key.
+  std::optional<std::string> keyFor(const Start& start);
   void store(const std::optional<std::string>& key, const platform::TweenHandle& tween);
-  void restash(const std::optional<std::string>& key, const platform::TweenHandle& ended,
-               const platform::TweenHandle& next);
   // Cancels and removes the entry while it still holds this tween.
-  void release(const std::string& key, const platform::TweenHandle& tween);
+  void release(const std::optional<std::string>& key, const platform::TweenHandle& tween);
   std::optional<std::string> tagOf(const TagRequest& request) const;
 };
 

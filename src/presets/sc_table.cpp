@@ -1,6 +1,5 @@
 #include "presets/sc_table.hpp"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -10,14 +9,12 @@ namespace book {
 
 namespace {
 
+// The line layouts of print and print_r.
+constexpr ScTable::DumpLayout kPrintLayout{"  ", 8, 6};
+constexpr ScTable::DumpLayout kPrintRLayout{" ", 1, 1};
+
 bool isTable(const Table& value) {
   return value.is_object() || value.is_array();
-}
-
-std::string identity(const void* address) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "table: %p", address);
-  return buffer;
 }
 
 // Lists count their positions from 1.
@@ -47,17 +44,6 @@ Table strip(const Table& source) {
 
 }  // namespace
 
-std::string valueText(const Table& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (isTable(value)) return identity(&value);
-  return value.dump();
-}
-
-std::string valueText(const platform::ObjectPtr& object) {
-  if (!object) return "nil";
-  return "display object " + (object->name.empty() ? identity(object.get()) : object->name);
-}
-
 ScTable::ScTable(platform::Log& log, platform::Random& random, std::filesystem::path documents)
     : log_(log), random_(random), documents_(std::move(documents)) {}
 
@@ -77,9 +63,8 @@ std::size_t ScTable::count(const Table& t) {
 }
 
 void ScTable::kvPrint(const Table& t) {
-  forEachEntry(t, [this](const std::string& key, const Table& value) {
-    log_.print("k, v = " + key + " " + valueText(value));
-  });
+  forEachEntry(
+      t, [this](const std::string& key, const Table& value) { log_.print(entryLine(key, value)); });
 }
 
 void ScTable::dump(const Table& value, const std::string& indent, std::size_t nest,
@@ -90,7 +75,7 @@ void ScTable::dump(const Table& value, const std::string& indent, std::size_t ne
   }
   forEachEntry(value, [&](const std::string& key, const Table& entry) {
     if (isTable(entry)) {
-      log_.print(indent + "[" + key + "] => " + identity(&entry) + " {");
+      log_.print(indent + "[" + key + "] => " + identityText(&entry) + " {");
       dump(entry, indent + std::string(key.size() + nest, ' '), nest, close);
       log_.print(indent + std::string(key.size() + close, ' ') + "}");
     } else if (entry.is_string()) {
@@ -101,25 +86,23 @@ void ScTable::dump(const Table& value, const std::string& indent, std::size_t ne
   });
 }
 
-void ScTable::print(const Table& value) {
+void ScTable::dumpWhole(const Table& value, const DumpLayout& layout) {
   if (isTable(value)) {
-    log_.print(identity(&value) + " {");
-    dump(value, "  ", 8, 6);
+    log_.print(identityText(&value) + " {");
+    dump(value, layout.indent, layout.nest, layout.close);
     log_.print("}");
   } else {
-    dump(value, "  ", 8, 6);
+    dump(value, layout.indent, layout.nest, layout.close);
   }
+}
+
+void ScTable::print(const Table& value) {
+  dumpWhole(value, kPrintLayout);
   log_.print("");
 }
 
 void ScTable::print_r(const Table& value) {
-  if (isTable(value)) {
-    log_.print(identity(&value) + " {");
-    dump(value, " ", 1, 1);
-    log_.print("}");
-  } else {
-    dump(value, " ", 1, 1);
-  }
+  dumpWhole(value, kPrintRLayout);
 }
 
 void ScTable::gpLevel1Print(const platform::GroupPtr& group) {

@@ -5,23 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/value_text.hpp"
 #include "platform/display/object.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/random.hpp"
 
 namespace book {
-
-using Table = nlohmann::json;
-
-// The text form of a value in the developer dumps.
-std::string valueText(const Table& value);
-std::string valueText(const platform::ObjectPtr& object);
 
 // Operations on lists, tables and display groups. Tables are JSON values; lists are vectors.
 class ScTable {
@@ -50,10 +44,7 @@ class ScTable {
                   list[static_cast<std::size_t>(random_.between(1, k) - 1)]);
     return list;
   }
-  template <class Map>
-  static void kvPrint(platform::Log& log, const Map& t) {
-    for (const auto& [key, value] : t) log.print("k, v = " + key + " " + valueText(value));
-  }
+  // One entry line per entry, lists counting from 1.
   void kvPrint(const Table& t);
 
   void print(const Table& value);
@@ -115,6 +106,14 @@ class ScTable {
     return list[static_cast<std::size_t>(random_.between(1, static_cast<int>(list.size())) - 1)];
   }
 
+  // How a dump lays out its lines: the first indent, the extra indent of a nested table past
+  // its key, and the indent of its closing brace past its key.
+  struct DumpLayout {
+    const char* indent;
+    std::size_t nest;
+    std::size_t close;
+  };
+
  private:
   platform::Log& log_;
   platform::Random& random_;
@@ -122,6 +121,7 @@ class ScTable {
 
   std::optional<std::filesystem::path> documentPath(const std::string& fileName) const;
   void dump(const Table& value, const std::string& indent, std::size_t nest, std::size_t close);
+  void dumpWhole(const Table& value, const DumpLayout& layout);
 };
 
 }  // namespace book

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/device.hpp"
+
 namespace book {
 
 namespace {

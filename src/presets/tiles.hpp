@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "framework/device.hpp"
 #include "platform/display/display.hpp"
 
 namespace book {
+
+struct Device;
 
 struct WPaperParams {
   platform::GroupPtr group;  // receives the columns

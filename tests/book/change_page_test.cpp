@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "harness/row_names.hpp"
 #include "test_pages.hpp"
 
 namespace book {
@@ -21,7 +22,7 @@ class PageMachineTest : public testing_pages::WholeBookTest {
 };
 
 struct ChangeCase {
-  const char* label;
+  const char* name;
   std::vector<PageId> before;  // pages shown first, in order
   PageArg arg;
   PageId page;
@@ -56,32 +57,96 @@ TEST_P(ChangePageTest, SetsPositionAndSwitchesScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ChangePageTest,
-    testing::Values(
-        ChangeCase{"Next", {3}, std::nullopt, 4, 3},
-        ChangeCase{"BackFromOne", {1}, word("back"), word("cover"), 1},
-        ChangeCase{"BackFromFive", {5}, word("back"), 4, 5},
-        ChangeCase{"CoverToFive", {}, 5, 5, word("cover")},
-        ChangeCase{"TwentyOneToCover", {21}, word("cover"), word("cover"), 21},
-        ChangeCase{"SamePageAgain", {7}, 7, 7, 7},
-        ChangeCase{
-            "ActivityKeepsLastStoryPage", {4, word("fguide")}, word("cover"), word("cover"), 4},
-        ChangeCase{"NextPastLastPageStays", {21}, std::nullopt, 21, word("cover"), false},
-        ChangeCase{"NextOnWordPageStays",
-                   {word("fguide")},
-                   std::nullopt,
-                   word("fguide"),
-                   word("cover"),
-                   false},
-        ChangeCase{"BackOnWordPageStays",
-                   {word("game")},
-                   word("back"),
-                   word("game"),
-                   word("cover"),
-                   false},
-        ChangeCase{"PageWithoutModuleStays", {2}, word("nowhere"), 2, word("cover"), false}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.label; });
+const ChangeCase kChanges[] = {
+    {.name = "Next", .before = {3}, .arg = std::nullopt, .page = 4, .last = 3},
+    {.name = "BackFromOne", .before = {1}, .arg = word("back"), .page = word("cover"), .last = 1},
+    {.name = "BackFromFive", .before = {5}, .arg = word("back"), .page = 4, .last = 5},
+    {.name = "CoverToFive", .before = {}, .arg = 5, .page = 5, .last = word("cover")},
+    {.name = "TwentyOneToCover",
+     .before = {21},
+     .arg = word("cover"),
+     .page = word("cover"),
+     .last = 21},
+    {.name = "SamePageAgain", .before = {7}, .arg = 7, .page = 7, .last = 7},
+    {.name = "ActivityKeepsLastStoryPage",
+     .before = {4, word("fguide")},
+     .arg = word("cover"),
+     .page = word("cover"),
+     .last = 4},
+    // The page grid hands over a touched target's tag.
+    {.name = "DigitStringIsAPageNumber",
+     .before = {},
+     .arg = word("5"),
+     .page = 5,
+     .last = word("cover")},
+    {.name = "NextAfterADigitString",
+     .before = {word("5")},
+     .arg = std::nullopt,
+     .page = 6,
+     .last = 5},
+    {.name = "NextPastLastPageStays",
+     .before = {21},
+     .arg = std::nullopt,
+     .page = 21,
+     .last = word("cover"),
+     .moves = false},
+    {.name = "NextOnWordPageStays",
+     .before = {word("fguide")},
+     .arg = std::nullopt,
+     .page = word("fguide"),
+     .last = word("cover"),
+     .moves = false},
+    {.name = "BackOnWordPageStays",
+     .before = {word("game")},
+     .arg = word("back"),
+     .page = word("game"),
+     .last = word("cover"),
+     .moves = false},
+    {.name = "PageWithoutModuleStays",
+     .before = {2},
+     .arg = word("nowhere"),
+     .page = 2,
+     .last = word("cover"),
+     .moves = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ChangePageTest, testing::ValuesIn(kChanges), harness::rowName);
+
+struct SameFrameCase {
+  const char* name;
+  std::vector<PageArg> asked;  // by callbacks of page 2 that fall in one frame, in this order
+  PageId page;
+};
+
+class SameFrameTest : public PageMachineTest, public testing::WithParamInterface<SameFrameCase> {};
+
+TEST_P(SameFrameTest, TheLastChangeOfAFrameIsTheOneMade) {
+  const SameFrameCase& c = GetParam();
+  // Timers of their own, not stashed: the first change's teardown would cancel stashed ones.
+  addPage(*h.book, "2", journal, {.onSetup = [&c](Book& b) {
+    for (const auto& arg : c.asked)
+      b.platform.runtime.timers.schedule(
+          1500, [&b, arg](platform::TimerEvent&) { b.gal.changePage(arg); });
+  }});
+  start();
+  go(2);
+  const auto shownBefore = journal->entries.size();
+  h.wait(2000);
+
+  EXPECT_EQ(h.gal().pageCur, c.page);
+  EXPECT_EQ(h.gal().pageLast, PageId(2));
+  const auto whats = journal->whats();
+  const std::vector<std::string> turn(whats.begin() + static_cast<long>(shownBefore), whats.end());
+  const std::string shown = pageIdText(c.page);
+  EXPECT_EQ(turn, (std::vector<std::string>{"dispose 2", "create " + shown, "setup " + shown}));
+}
+
+const SameFrameCase kSameFrame[] = {
+    {.name = "LaterPageReplacesTheWaitingOne", .asked = {3, 5}, .page = 5},
+    {.name = "NextTwiceTurnsOnce", .asked = {std::nullopt, std::nullopt}, .page = 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Requests, SameFrameTest, testing::ValuesIn(kSameFrame), harness::rowName);
 
 TEST_F(PageMachineTest, TimerAndTweenCompletionsTurnToTheNextPage) {
   start();
@@ -137,6 +202,7 @@ TEST_F(PageMachineTest, PartThatTurnsThePageLeavesPartUnset) {
   go(8);
   h.gal().partPlay(std::nullopt);
   h.gal().partPlay(std::nullopt);
+  h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(9));
   EXPECT_FALSE(h.gal().part.has_value());
 }
@@ -193,6 +259,8 @@ TEST_F(PageMachineTest, PageWhoseCreateThrowsStaysEmptyButLeavable) {
   go(5);
   EXPECT_EQ(h.gal().pageCur, PageId(5));
   EXPECT_GE(journal->timeOf("setup 5"), 0);
+  // What the page registered before it failed is its dispose's to remove.
+  EXPECT_GE(journal->timeOf("dispose 4"), 0);
 }
 
 TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
@@ -210,16 +278,89 @@ TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
   EXPECT_EQ(journal->timeOf("vo done"), -1);
 }
 
-TEST_F(PageMachineTest, NothingRunsAfterTheBookIsGone) {
+struct GoneCase {
+  const char* name;
+  // Brings the book on page 3 to the moment it is destroyed at.
+  std::function<void(harness::BookHarness&)> moment;
+};
+
+class BookGoneTest : public PageMachineTest, public testing::WithParamInterface<GoneCase> {};
+
+TEST_P(BookGoneTest, NothingRunsAfterTheBookIsGone) {
+  addPage(*h.book, "3", journal, {.onSetup = [this](Book& b) {
+    b.gal.voPlay({.complete = [this] { journal->note(0, "narration ended"); }});
+  }});
   start();
   go(3);
-  h.gal().changePage(std::nullopt);
+  h.key("back");  // an alert whose answer comes after the book is gone
+  GetParam().moment(h);
+  const auto entries = journal->entries.size();
+  const auto scene = h.platform.scenes->currentName();
+  const auto mixerRecords = h.mixer().size();
+
   h.book.reset();
+  h.alert("YES");
   h.wait(70000);
   h.tap(100, 100);
-  h.platform.runtime.keys.dispatch({"back", platform::KeyPhase::Up});
+  h.key("back");
+  h.system().resume();
   h.wait(1000);
-  SUCCEED();
+
+  EXPECT_EQ(journal->entries.size(), entries);
+  EXPECT_EQ(h.platform.scenes->currentName(), scene);
+  EXPECT_EQ(h.mixer().size(), mixerRecords);
+  EXPECT_FALSE(h.system().exitRequested());
+  EXPECT_FALSE(h.system().alertOpen());
+}
+
+const GoneCase kGone[] = {
+    {.name = "ChangeAskedFor",
+     .moment = [](harness::BookHarness& h) { h.gal().changePage(std::nullopt); }},
+    {.name = "TurnRunningAndAnotherWaiting",
+     .moment =
+         [](harness::BookHarness& h) {
+           h.gal().changePage(std::nullopt);
+           h.wait(100);  // page 4 built, not yet shown
+           h.gal().tran("slowBlack", {});
+           h.gal().changePage(std::nullopt);
+         }},
+    {.name = "SlowBlackFadeRunning",
+     .moment =
+         [](harness::BookHarness& h) {
+           h.gal().tran("slowBlack", {});
+           h.gal().changePage(std::nullopt);
+           h.wait(500);
+         }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, BookGoneTest, testing::ValuesIn(kGone), harness::rowName);
+
+TEST_F(PageMachineTest, TouchesReachAPageOnlyOnceItsSetupHasRun) {
+  auto fullScreenButton = [this](const std::string& id) {
+    return [this, id](Book& b, const CreateArgs& args) {
+      const Device& d = b.device;
+      auto button = b.platform.display.newRect(args.pageGroup, d.screenCenterX, d.screenCenterY,
+                                               d.screenWidth, d.screenHeight);
+      button->addTouchListener([this, id](platform::TouchEvent& event) {
+        if (event.phase == platform::TouchPhase::Began) journal->note(h.now(), "tap " + id);
+        return true;
+      });
+    };
+  };
+  addPage(*h.book, "2", journal, {.onCreate = fullScreenButton("2")});
+  addPage(*h.book, "3", journal, {.onCreate = fullScreenButton("3")});
+  start();
+  go(2);
+  h.gal().changePage(std::nullopt);
+  h.wait(350);  // the incoming half: page 3 is drawn above page 2, its setup not yet run
+  ASSERT_EQ(journal->timeOf("setup 3"), -1);
+  h.tap(1024, 768);  // clear of the HUD's controls
+  EXPECT_EQ(journal->timeOf("tap 2"), -1);
+  EXPECT_EQ(journal->timeOf("tap 3"), -1);
+  h.wait(500);
+  ASSERT_GE(journal->timeOf("setup 3"), 0);
+  h.tap(1024, 768);  // clear of the HUD's controls
+  EXPECT_GE(journal->timeOf("tap 3"), 0);
 }
 
 TEST_F(PageMachineTest, CoverWithoutModuleStaysEmpty) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "harness/row_names.hpp"
 #include "platform/audio/audio.hpp"
 #include "test_pages.hpp"
 
@@ -22,20 +23,46 @@ TEST(StartupTest, SilencesTheLogAfterTheScreenLine) {
 TEST(StartupTest, DefaultsObjectsAndFirstPage) {
   harness::BookHarness h;
   auto journal = std::make_shared<Journal>();
+  // What the first page sees while it is built, before its show sets the life-cycle flags.
+  std::optional<bool> scChangeAtCreate, isPausedAtCreate;
+  addPage(*h.book, "cover", journal, {.showBM = false, .onCreate = [&](Book& b, const CreateArgs&) {
+                                        scChangeAtCreate = b.gal.scChange;
+                                        isPausedAtCreate = b.gal.isPaused;
+                                      }});
   addWholeBook(*h.book, journal);
-  h.gal().lang = "reo";
+  Gal& gal = h.gal();
+  gal.firstRun = false;
+  gal.audioOn = false;
+  h.platform.audio->setMasterVolume(0.3);
+  gal.lang = "reo";
+  gal.scChange = true;
+  gal.isPaused = true;
+  gal.isTextOn = false;
+  gal.isVoOn = false;
+  gal.discover = false;
+  gal.cover = false;
+  gal.pageCur = 7;
+  gal.pageLast = 6;
+  gal.part = 2;
+  gal.pageNum = 3;
   h.start();
 
-  const Gal& gal = h.gal();
+  EXPECT_TRUE(gal.firstRun);
+  EXPECT_TRUE(gal.audioOn);
+  EXPECT_EQ(h.platform.audio->masterVolume(), 1);
+  EXPECT_EQ(gal.lang, "eng");
+  EXPECT_EQ(scChangeAtCreate, false);
+  EXPECT_EQ(isPausedAtCreate, false);
+  EXPECT_TRUE(gal.isTextOn);
+  EXPECT_TRUE(gal.isVoOn);
+  EXPECT_TRUE(gal.discover);
+  EXPECT_TRUE(gal.cover);
   EXPECT_EQ(gal.pageCur, PageId(std::string("cover")));
   EXPECT_EQ(gal.pageLast, PageId(std::string("cover")));
+  EXPECT_FALSE(gal.part.has_value());
   EXPECT_EQ(gal.pageNum, 21);
-  EXPECT_EQ(gal.lang, "eng");
-  EXPECT_TRUE(gal.isTextOn && gal.isVoOn && gal.audioOn && gal.cover && gal.firstRun &&
-              gal.discover);
-  EXPECT_FALSE(gal.isPaused);
   EXPECT_TRUE(gal.scChange);
-  EXPECT_EQ(h.platform.audio->masterVolume(), 1);
+  EXPECT_FALSE(gal.isPaused);
   EXPECT_EQ(h.system().calls("statusBar").size(), 1u);
 
   // The rectangles above every scene: testIdle below blackScreen.
@@ -79,10 +106,11 @@ TEST(StartupTest, ScriptStateStep) {
 }
 
 struct NarrationCase {
+  const char* name;
   const char* lang;
   int page;
   int part;
-  const char* name;
+  const char* narration;
 };
 
 class NarrationTest : public testing::TestWithParam<NarrationCase> {};
@@ -106,17 +134,18 @@ TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
   for (const auto& record : h.platform.audio->record())
     if (record.what == "play" && record.channel == 1) plays.push_back(record);
   ASSERT_FALSE(plays.empty());
-  EXPECT_NE(plays.back().sound.find(std::string(c.lang) + "/" + c.name + "."), std::string::npos)
+  EXPECT_NE(plays.back().sound.find(std::string(c.lang) + "/" + c.narration + "."),
+            std::string::npos)
       << plays.back().sound;
   EXPECT_NEAR(plays.back().time - asked, 1000, platform::Runtime::kFrameMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NarrationTest,
-                         testing::Values(NarrationCase{"eng", 9, 1, "eng_9_1"},
-                                         NarrationCase{"reo", 12, 2, "reo_12_2"}),
-                         [](const testing::TestParamInfo<NarrationCase>& info) {
-                           return std::string(info.param.name);
-                         });
+const NarrationCase kNarrations[] = {
+    {.name = "FirstPartInEnglish", .lang = "eng", .page = 9, .part = 1, .narration = "eng_9_1"},
+    {.name = "SecondPartInMaori", .lang = "reo", .page = 12, .part = 2, .narration = "reo_12_2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, NarrationTest, testing::ValuesIn(kNarrations), harness::rowName);
 
 }  // namespace
 }  // namespace book

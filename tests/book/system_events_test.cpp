@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "harness/row_names.hpp"
 #include "test_pages.hpp"
 
 namespace book {
@@ -23,11 +24,11 @@ struct BackStep {
   const char* answer;
   const char* title;  // of the alert the back key shows
   PageId pageAfter;
-  bool exitAfter;
+  bool exitAfter = false;
 };
 
 struct BackCase {
-  const char* label;
+  const char* name;
   std::vector<PageId> read;
   std::vector<BackStep> steps;
 };
@@ -51,16 +52,28 @@ TEST_P(BackKeyTest, AlertsAndAnswers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BackKeyTest,
-    testing::Values(
-        BackCase{"HomePageExits", {}, {{"YES", "BACK", PageId(std::string("cover")), true}}},
-        BackCase{"PageSixGoesBackThenExits",
-                 {1, 2, 3, 4, 5, 6},
-                 {{"YES", "BACK", 5, false}, {"YES", "EXIT", 5, true}}},
-        BackCase{"NoChangesNothing", {3}, {{"NO", "BACK", 3, false}, {"NO", "BACK", 3, false}}},
-        BackCase{"NoThenYes", {3, 4}, {{"NO", "BACK", 4, false}, {"YES", "BACK", 3, false}}}),
-    [](const testing::TestParamInfo<BackCase>& info) { return info.param.label; });
+const BackCase kBackKey[] = {
+    {.name = "HomePageExits",
+     .read = {},
+     .steps = {{.answer = "YES",
+                .title = "BACK",
+                .pageAfter = PageId(std::string("cover")),
+                .exitAfter = true}}},
+    {.name = "PageSixGoesBackThenExits",
+     .read = {1, 2, 3, 4, 5, 6},
+     .steps = {{.answer = "YES", .title = "BACK", .pageAfter = 5},
+               {.answer = "YES", .title = "EXIT", .pageAfter = 5, .exitAfter = true}}},
+    {.name = "NoChangesNothing",
+     .read = {3},
+     .steps = {{.answer = "NO", .title = "BACK", .pageAfter = 3},
+               {.answer = "NO", .title = "BACK", .pageAfter = 3}}},
+    {.name = "NoThenYes",
+     .read = {3, 4},
+     .steps = {{.answer = "NO", .title = "BACK", .pageAfter = 4},
+               {.answer = "YES", .title = "BACK", .pageAfter = 3}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BackKeyTest, testing::ValuesIn(kBackKey), harness::rowName);
 
 TEST_F(SystemEventsTest, BackKeyPressAndOtherKeysPassOn) {
   start();

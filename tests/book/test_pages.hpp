@@ -91,8 +91,8 @@ class TestPage : public PageModule {
 inline void addPage(Book& book, const std::string& id, std::shared_ptr<Journal> journal,
                     PageBehaviour behaviour = {}) {
   if (book.pages.has(pageModulePath(id))) return;  // a test's own page comes first
-  book.pages.add(pageModulePath(id), [id, journal, behaviour](Book& b) {
-    return std::make_unique<TestPage>(b, id, journal, behaviour);
+  book.pages.add(pageModulePath(id), [&book, id, journal, behaviour](const PageServices&) {
+    return std::make_unique<TestPage>(book, id, journal, behaviour);
   });
 }
 
@@ -106,6 +106,8 @@ inline void addWholeBook(Book& book, const std::shared_ptr<Journal>& journal) {
 // A booted harness with every page of the book made of test pages.
 class WholeBookTest : public testing::Test {
  protected:
+  WholeBookTest() { h.book->pages.clear(); }
+
   harness::BookHarness h;
   std::shared_ptr<Journal> journal = std::make_shared<Journal>();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "harness/row_names.hpp"
 #include "test_pages.hpp"
 
 namespace book {
@@ -7,6 +8,8 @@ namespace {
 
 using testing_pages::addWholeBook;
 using testing_pages::Journal;
+
+constexpr double kFrame = platform::Runtime::kFrameMs;
 
 class TransitionTest : public testing_pages::WholeBookTest {
  protected:
@@ -33,56 +36,91 @@ TEST_F(TransitionTest, FirstSwitchIsCustomForOneMsWithoutCapture) {
 }
 
 struct TranCase {
-  const char* label;
-  const char* before;  // the flag of the turn that led to the page, "" for the default
+  const char* name;
+  const char* before = "";  // the flag of the turn that led to the page, "" for the default
   const char* flag;
   bool capture;
   const char* effect;
   double time;
-  double outTo;  // where the custom effect takes the outgoing view
+  double outTo = 0;  // where the custom effect takes the outgoing view
 };
 
 class TransitionTableTest : public TransitionTest, public testing::WithParamInterface<TranCase> {};
 
-TEST_P(TransitionTableTest, CaptureEventEffectAndDuration) {
+TEST_P(TransitionTableTest, CaptureEffectAndDuration) {
   const TranCase& c = GetParam();
   h.start();
   if (*c.before) h.gal().tran(c.before, {});
   go(2);
   const std::string outgoing = h.platform.scenes->currentName();
-  sceneEvents.clear();
   const auto captureBefore = h.book->pageMachine.lastCapture();
 
   h.gal().tran(c.flag, {});
   h.gal().changePage(std::nullopt);
+  h.wait(kFrame);  // the turn begins at the start of the next frame
 
-  const auto& capture = h.book->pageMachine.lastCapture();
+  const auto capture = h.book->pageMachine.lastCapture();
   EXPECT_EQ(capture && capture != captureBefore, c.capture);
   if (c.capture) {
-    EXPECT_EQ(capture->width(), h.book->device.screenWidth);
+    // The curl draws the capture doubled, the page in its middle half.
+    const double doubled = std::string(c.flag) == "curl" ? 2 : 1;
+    EXPECT_EQ(capture->width(), doubled * h.book->device.screenWidth);
     EXPECT_EQ(capture->x, h.book->device.screenCenterX);
-    EXPECT_EQ(sceneEvents, std::vector<std::string>{outgoing});
     EXPECT_EQ(h.platform.scenes->effect("custom")->outTo, c.outTo);
-  } else {
-    EXPECT_TRUE(sceneEvents.empty());
   }
   EXPECT_EQ(h.book->pageMachine.lastEffect().name, c.effect);
   EXPECT_EQ(h.book->pageMachine.lastEffect().time, c.time);
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
   EXPECT_NE(h.platform.scenes->currentName(), outgoing);
+  // The turn effect took the capture over and away; no global event was sent for it.
+  if (c.capture) {
+    EXPECT_TRUE(capture->removed());
+  }
+  EXPECT_TRUE(sceneEvents.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, TransitionTableTest,
-    testing::Values(TranCase{"Black", "", "black", true, "custom", 300, 1},
-                    TranCase{"Curl", "", "curl", true, "custom", 500, 0.5},
-                    TranCase{"Book", "", "book", true, "custom", 500, 0.5},
-                    TranCase{"Dissolve", "", "dissolve", true, "custom", 500, 0.5},
-                    TranCase{"NoTran", "", "noTran", false, "crossFade", 1, 0},
-                    TranCase{"UnknownAfterNoTran", "noTran", "wobble", false, "crossFade", 1, 0},
-                    TranCase{"UnknownAfterBlack", "black", "wobble", false, "custom", 300, 0}),
-    [](const testing::TestParamInfo<TranCase>& info) { return info.param.label; });
+const TranCase kTrans[] = {
+    {.name = "Black",
+     .flag = "black",
+     .capture = true,
+     .effect = "custom",
+     .time = 300,
+     .outTo = 1},
+    {.name = "Curl",
+     .flag = "curl",
+     .capture = true,
+     .effect = "custom",
+     .time = 500,
+     .outTo = 0.5},
+    {.name = "Book",
+     .flag = "book",
+     .capture = true,
+     .effect = "custom",
+     .time = 500,
+     .outTo = 0.5},
+    {.name = "Dissolve",
+     .flag = "dissolve",
+     .capture = true,
+     .effect = "custom",
+     .time = 500,
+     .outTo = 0.5},
+    {.name = "NoTran", .flag = "noTran", .capture = false, .effect = "crossFade", .time = 1},
+    {.name = "UnknownAfterNoTran",
+     .before = "noTran",
+     .flag = "wobble",
+     .capture = false,
+     .effect = "crossFade",
+     .time = 1},
+    {.name = "UnknownAfterBlack",
+     .before = "black",
+     .flag = "wobble",
+     .capture = false,
+     .effect = "custom",
+     .time = 300},
+};
+
+INSTANTIATE_TEST_SUITE_P(Flags, TransitionTableTest, testing::ValuesIn(kTrans), harness::rowName);
 
 TEST_F(TransitionTest, UnknownFlagClearsEveryFlag) {
   h.start();
@@ -112,18 +150,23 @@ TEST_F(TransitionTest, FadeColourHoldsForOneTurn) {
   EXPECT_TRUE(h.gal().dissolve);
 }
 
-class SlowBlackTest : public TransitionTest,
-                      public testing::WithParamInterface<std::optional<double>> {};
+struct SlowBlackCase {
+  const char* name;
+  std::optional<double> fadeTime;  // seconds
+};
+
+class SlowBlackTest : public TransitionTest, public testing::WithParamInterface<SlowBlackCase> {};
 
 TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
-  const double seconds = GetParam().value_or(1);
+  const double seconds = GetParam().fadeTime.value_or(1);
   h.start();
   go(2);
-  h.gal().tran("slowBlack", {.fadeTime = GetParam()});
-  const double turnStart = h.now();
+  h.gal().tran("slowBlack", {.fadeTime = GetParam().fadeTime});
   const auto captureBefore = h.book->pageMachine.lastCapture();
   sceneEvents.clear();
   h.gal().changePage(std::nullopt);
+  h.wait(kFrame);  // the turn begins at the start of the next frame
+  const double turnStart = h.now();
   EXPECT_FALSE(h.gal().fadeTime.has_value());
   EXPECT_EQ(h.book->pageMachine.lastCapture(), captureBefore);
 
@@ -134,7 +177,7 @@ TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
   h.wait(seconds * 500 + 50);
   const double created = journal->timeOf("create 3");
   ASSERT_GE(created, 0);
-  EXPECT_NEAR(created - turnStart, seconds * 1000, 2 * platform::Runtime::kFrameMs);
+  EXPECT_NEAR(created - turnStart, seconds * 1000, 2 * kFrame);
   EXPECT_EQ(h.book->pageMachine.lastEffect().name, "crossFade");
   EXPECT_EQ(h.book->pageMachine.lastEffect().time, 1);
   EXPECT_TRUE(sceneEvents.empty());
@@ -145,11 +188,47 @@ TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
   EXPECT_EQ(blackAlpha(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FadeTimes, SlowBlackTest,
-                         testing::Values(std::nullopt, std::optional<double>(2)),
-                         [](const testing::TestParamInfo<std::optional<double>>& info) {
-                           return info.param ? std::string("TwoSeconds") : "Default";
-                         });
+const SlowBlackCase kSlowBlack[] = {
+    {.name = "Default", .fadeTime = std::nullopt},
+    {.name = "TwoSeconds", .fadeTime = 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(FadeTimes, SlowBlackTest, testing::ValuesIn(kSlowBlack), harness::rowName);
+
+TEST_F(TransitionTest, TurnAskedForDuringATurnKeepsItsOwnFlags) {
+  h.start();
+  go(2);
+  h.gal().changePage(std::nullopt);
+  h.wait(100);  // the dissolve to page 3 runs; page 3's show is still to come
+  h.gal().tran("slowBlack", {.fadeTime = 2});
+  h.gal().changePage(std::nullopt);
+  h.wait(1000);  // page 3 shown (its show sets "dissolve"), then the waiting turn begins
+  EXPECT_EQ(h.gal().pageCur, PageId(4));
+  EXPECT_EQ(journal->timeOf("create 4"), -1);
+  EXPECT_GT(blackAlpha(), 0.2);
+  h.wait(2000);
+  EXPECT_GE(journal->timeOf("create 4"), 0);
+  EXPECT_EQ(h.book->pageMachine.lastEffect().name, "crossFade");
+}
+
+TEST_F(TransitionTest, PanelPauseLeavesTheBlackScreenFading) {
+  h.start();
+  go(2);
+  h.gal().tran("slowBlack", {});
+  h.gal().changePage(std::nullopt);
+  h.wait(1500);  // black, then page 3 shown and fading in from black
+  ASSERT_GT(blackAlpha(), 0.3);
+  ASSERT_LT(blackAlpha(), 0.95);
+  auto pageTween = std::make_shared<platform::Rect>(10, 10);
+  h.book->animpresets.create({.obj = pageTween, .tag = "pageTween", .time = 1, .x = 100});
+  h.gal().pauseAll();  // the navigation panel opens
+  h.wait(2000);
+  EXPECT_EQ(blackAlpha(), 0);
+  EXPECT_EQ(pageTween->x, 0);  // the page itself stands still
+  h.gal().resumeAll();
+  h.wait(1100);
+  EXPECT_EQ(pageTween->x, 100);
+}
 
 TEST_F(TransitionTest, LeavingDuringTheFadeBackClearsTheBlackScreen) {
   h.start();
@@ -168,6 +247,7 @@ TEST_F(TransitionTest, CaptureFadesOutWhenTheNewPageComesIn) {
   h.start();
   go(2);
   h.gal().changePage(std::nullopt);
+  h.wait(kFrame);
   auto capture = h.book->pageMachine.lastCapture();
   ASSERT_TRUE(capture);
   EXPECT_EQ(capture->alpha, 1);
@@ -184,7 +264,6 @@ TEST_F(TransitionTest, TurnAskedForDuringATurnFollowsItAndLeavesNoCapture) {
   h.gal().changePage(std::nullopt);
   h.wait(2000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
-  EXPECT_EQ(h.platform.scenes->currentName(), sceneOfPage2);  // two turns: back in that scene
   EXPECT_EQ(h.platform.scenes->currentName(), sceneOfPage2);  // two turns: back in that scene
   int captures = 0;
   for (const auto& object : h.platform.stage.top->children()) captures += object->name == "capture";

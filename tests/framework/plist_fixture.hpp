@@ -11,7 +11,8 @@
 
 namespace book::testing_support {
 
-// The platform pieces a builder needs, over a content folder that holds no files.
+// The platform pieces a builder needs, over the book's shipped content (its text tables and
+// text-image sizes; no images).
 class PlistFixture : public ::testing::Test {
  protected:
   static Device deviceWith(double pixelWidth, std::optional<std::string> imageSuffix) {
@@ -25,7 +26,7 @@ class PlistFixture : public ::testing::Test {
   }
 
   platform::Log log;
-  platform::ContentRoot content{"/nonexistent-book-content"};
+  platform::ContentRoot content{BOOK_FIXTURES "/../../assets"};
   platform::Runtime runtime;
   platform::Display display{log, content};
   platform::Stage stage{2048, 1536};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/plist_fixture.hpp"
+#include "harness/row_names.hpp"
 #include "platform/display/sprite.hpp"
 
 namespace book {
@@ -145,17 +146,47 @@ TEST_F(PlistTest, ButtonIsInvisibleYetTappableAndAlphaShowsIt) {
   EXPECT_DOUBLE_EQ(registry.at("shown")->width(), 10);
 }
 
-// A text renderer that draws a 200 by 100 block with its origin at its top left corner.
+// Drawn as a group kind, a button is transparent like any other and still takes touches.
+TEST_F(PlistTest, ButtonDrawnAsAGroupKindTakesTouches) {
+  std::vector<std::string> taps;
+  auto tapped = [&taps](const TapRecord& tap) { taps.push_back(tap.name); };
+  build({{.gen = "button",
+          .name = "snapButton",
+          .group = "g",
+          .dispatch = tapped,
+          .x = 200,
+          .y = 200,
+          .w = 100,
+          .h = 100,
+          .shape = "snap"},
+         {.gen = "button",
+          .name = "help.html",
+          .dispatch = tapped,
+          .x = 600,
+          .y = 600,
+          .w = 100,
+          .h = 100,
+          .shape = "webView"}});
+  touches.touch(TouchPhase::Began, 200, 200);
+  touches.touch(TouchPhase::Began, 650, 650);
+  EXPECT_EQ(taps, (std::vector<std::string>{"snapButton", "help.html"}));
+}
+
+// A text renderer that draws a 200 by 100 block with its origin at its top left corner,
+// placed where `place` says.
 class BoxRenderer : public TextRenderer {
  public:
   void configText(const TextRequest& request) override {
     last = request;
     block = std::make_shared<platform::Group>();
     block->insert(platform::place(nullptr, std::make_shared<platform::Rect>(200, 100), 100, 50));
+    block->x = place.x;
+    block->y = place.y;
   }
   platform::GroupPtr textReturn() const override { return block; }
   TextRequest last;
   platform::GroupPtr block;
+  platform::Point place{0, 0};
 };
 
 TEST_F(PlistTest, TextAnchoredAtItsBottomCentreStandsThere) {
@@ -181,7 +212,7 @@ TEST_F(PlistTest, TextAnchoredAtItsBottomCentreStandsThere) {
   EXPECT_EQ(tableRenderer->last.pageText, "pg9_1");
   EXPECT_EQ(tableRenderer->last.txtWidth, 900);
   EXPECT_EQ(tableRenderer->last.pageGroup, page);
-  EXPECT_EQ(tableRenderer->last.fill, (Components{1, 0, 0}));
+  EXPECT_EQ(std::get<Components>(tableRenderer->last.fill.value), (Components{1, 0, 0}));
   EXPECT_FALSE(multiRenderer->last.textFile);
 
   build({{.gen = "text", .name = "m", .group = "text1", .textMulti = true, .file = "credits"}});
@@ -190,16 +221,19 @@ TEST_F(PlistTest, TextAnchoredAtItsBottomCentreStandsThere) {
 
 TEST_F(PlistTest, TextWithoutPositionKeepsTheRenderersPlace) {
   auto renderer = std::make_unique<BoxRenderer>();
-  auto* table = renderer.get();
+  renderer->place = {300, 40};
   plist.setTextRenderers(std::move(renderer), std::make_unique<BoxRenderer>());
-  table->configText({});
-  auto& registry = build({{.gen = "text", .name = "t", .group = "g", .pageText = "menu"}});
-  EXPECT_DOUBLE_EQ(registry.at("t")->x, 0);
+  auto& registry = build({{.gen = "text", .name = "t", .group = "g", .pageText = "menu"},
+                          {.gen = "text", .name = "y", .y = 90, .pageText = "menu"}});
+  EXPECT_DOUBLE_EQ(registry.at("t")->x, 300);
+  EXPECT_DOUBLE_EQ(registry.at("t")->y, 40);
+  EXPECT_DOUBLE_EQ(registry.at("y")->x, 300);
+  EXPECT_DOUBLE_EQ(registry.at("y")->y, 90);
 }
 
 struct ImagePathCase {
   std::string name;
-  double pixelWidth;
+  double pixelWidth = 0;
   std::optional<std::string> platformSuffix;
   std::optional<std::string> suffix;
   StageRecord record;
@@ -227,50 +261,50 @@ TEST_P(ImagePathTest, ReadsTheFileOfTheSuffixRule) {
   EXPECT_EQ(image->path, c.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Suffixes, ImagePathTest,
-    ::testing::Values(
-        ImagePathCase{
-            "BuilderAddsTheSuffix", 1024, "", {}, {.imgFile = "ui/pages"}, "images/ui/pages@2.png"},
-        ImagePathCase{"NoPlatformSetBelowItsThreshold",
-                      320,
-                      {},
-                      {},
-                      {.imgFile = "ui/pages"},
-                      "images/ui/pages@2.png"},
-        ImagePathCase{"PlatformAddsTheSuffix",
-                      2048,
-                      "@2",
-                      {},
-                      {.imgFile = "ui/pages"},
-                      "images/ui/pages.png"},
-        ImagePathCase{
-            "ScreenWiderThan2048", 2732, "", {}, {.imgFile = "ui/pages"}, "images/ui/pages.png"},
-        ImagePathCase{"ExactlyTwoThousandFortyEight",
-                      2048,
-                      "",
-                      {},
-                      {.imgFile = "ui/pages"},
-                      "images/ui/pages@2.png"},
-        ImagePathCase{"Extension",
-                      1024,
-                      "",
-                      {},
-                      {.imgFile = "ui/pages", .extension = "jpg"},
-                      "images/ui/pages@2.jpg"},
-        ImagePathCase{"Folder",
-                      1024,
-                      "",
-                      {},
-                      {.imgFile = "wing", .dir = "spineData/"},
-                      "spineData/wing@2.png"},
-        ImagePathCase{"CallersSuffix",
-                      1024,
-                      "",
-                      "@half",
-                      {.imgFile = "ui/pages"},
-                      "images/ui/pages@half.png"}),
-    [](const auto& info) { return info.param.name; });
+const ImagePathCase kImagePaths[] = {
+    {.name = "BuilderAddsTheSuffix",
+     .pixelWidth = 1024,
+     .platformSuffix = "",
+     .record = {.imgFile = "ui/pages"},
+     .path = "images/ui/pages@2.png"},
+    {.name = "NoPlatformSetBelowItsThreshold",
+     .pixelWidth = 320,
+     .record = {.imgFile = "ui/pages"},
+     .path = "images/ui/pages@2.png"},
+    {.name = "PlatformAddsTheSuffix",
+     .pixelWidth = 2048,
+     .platformSuffix = "@2",
+     .record = {.imgFile = "ui/pages"},
+     .path = "images/ui/pages.png"},
+    {.name = "ScreenWiderThan2048",
+     .pixelWidth = 2732,
+     .platformSuffix = "",
+     .record = {.imgFile = "ui/pages"},
+     .path = "images/ui/pages.png"},
+    {.name = "ExactlyTwoThousandFortyEight",
+     .pixelWidth = 2048,
+     .platformSuffix = "",
+     .record = {.imgFile = "ui/pages"},
+     .path = "images/ui/pages@2.png"},
+    {.name = "Extension",
+     .pixelWidth = 1024,
+     .platformSuffix = "",
+     .record = {.imgFile = "ui/pages", .extension = "jpg"},
+     .path = "images/ui/pages@2.jpg"},
+    {.name = "Folder",
+     .pixelWidth = 1024,
+     .platformSuffix = "",
+     .record = {.imgFile = "wing", .dir = "spineData/"},
+     .path = "spineData/wing@2.png"},
+    {.name = "CallersSuffix",
+     .pixelWidth = 1024,
+     .platformSuffix = "",
+     .suffix = "@half",
+     .record = {.imgFile = "ui/pages"},
+     .path = "images/ui/pages@half.png"},
+};
+INSTANTIATE_TEST_SUITE_P(Suffixes, ImagePathTest, ::testing::ValuesIn(kImagePaths),
+                         harness::rowName);
 
 TEST_F(PlistTest, MissingImageStandsInAtTheRecordsSize) {
   auto& registry = build({{.gen = "imageRect",
@@ -327,6 +361,21 @@ TEST_F(PlistTest, SpriteStandsPausedWithItsSheetAndSequenceInGal) {
   EXPECT_FALSE(sprite->isPlaying());
   gal.cancelAll();
   EXPECT_TRUE(gal.spriteStash.empty());
+}
+
+// A refused sheet stands in as a box, and its entry is in gal like that of any sprite.
+TEST_F(PlistTest, SpriteWhoseSheetIsRefusedStillHasItsSheetEntry) {
+  auto& registry = build({{.gen = "sprite",
+                           .name = "rain",
+                           .group = "g",
+                           .imgFile = "pg4/rain",
+                           .options = SheetOptions{{{0, 0, 64, 32}, {64, 0, 0, 32}}, 128, 32}}});
+  EXPECT_EQ(log.count("** IMAGE SHEET REFUSED = sprites/pg4/rain@2.png: frame 2 is empty"), 1);
+  EXPECT_DOUBLE_EQ(registry.at("rain")->width(), 64);
+  ASSERT_TRUE(gal.spriteStash.count("rain"));
+  EXPECT_EQ(gal.spriteStash.at("rain")->path, "sprites/pg4/rain@2.png");
+  EXPECT_EQ(gal.spriteStash.at("rain")->frames.size(), 2u);
+  EXPECT_TRUE(gal.spriteSeq.count("rain"));
 }
 
 TEST_F(PlistTest, KindsBuildTheirObjects) {
@@ -439,21 +488,22 @@ TEST_P(FaultTest, StopsAtTheRecordAndKeepsWhatWasBuilt) {
   EXPECT_FALSE(plist.registry().count("after"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FaultTest,
-    ::testing::Values(
-        FaultCase{"UnknownKind", {.gen = "sparkle", .name = "s"}, "\"sparkle\" names no kind"},
-        FaultCase{"GenWithoutName", {.gen = "rect"}, "a gen without a name"},
-        FaultCase{"NameWithoutGen", {.name = "lonely"}, "a name without a gen"},
-        FaultCase{"NoLayer", {.gen = "rect", .name = "r"}, "no layer named before it"},
-        FaultCase{"NoTextImageSize", {.gen = "textImg", .name = "p9t1"}, "p9t1_eng"},
-        FaultCase{"WebResourceOutsideTheRoot",
-                  {.gen = "webView", .name = "../../etc/passwd"},
-                  "outside the content root"},
-        FaultCase{"ButtonDrawnAsButton",
-                  {.gen = "button", .name = "b", .shape = "button"},
-                  "cannot be drawn"}),
-    [](const auto& info) { return info.param.name; });
+const FaultCase kFaults[] = {
+    {.name = "UnknownKind",
+     .record = {.gen = "sparkle", .name = "s"},
+     .says = "\"sparkle\" names no kind"},
+    {.name = "GenWithoutName", .record = {.gen = "rect"}, .says = "a gen without a name"},
+    {.name = "NameWithoutGen", .record = {.name = "lonely"}, .says = "a name without a gen"},
+    {.name = "NoLayer", .record = {.gen = "rect", .name = "r"}, .says = "no layer named before it"},
+    {.name = "NoTextImageSize", .record = {.gen = "textImg", .name = "p9t1"}, .says = "p9t1_eng"},
+    {.name = "WebResourceOutsideTheRoot",
+     .record = {.gen = "webView", .name = "../../etc/passwd"},
+     .says = "outside the content root"},
+    {.name = "ButtonDrawnAsButton",
+     .record = {.gen = "button", .name = "b", .shape = "button"},
+     .says = "cannot be drawn"},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults), harness::rowName);
 
 TEST_F(PlistTest, FaultWithoutListNameNamesThePosition) {
   try {
@@ -475,7 +525,7 @@ TEST_F(PlistTest, DisposeTwiceFindsAnEmptyRegistryTheSecondTime) {
       build({{.gen = "rect", .name = "a", .group = "g"}, {.gen = "spine", .name = "bird"}});
   auto a = registry.at("a");
   auto spine = fields(*registry.at("bird")).spine;
-  spine->animationIsPlaying = true;
+  spine->animation({.seq = "fly"});
   a->removeSelf();
   plist.dispose();
   EXPECT_TRUE(registry.empty());

@@ -70,13 +70,36 @@ TEST_F(PlistTouchTest, DispatchIsReadAtTheMomentOfTheTouch) {
   EXPECT_EQ(heard("second"), 1);
 }
 
+// With the listener attached twice, one removeEvent would leave the second behind.
 TEST_F(PlistTouchTest, AddEventTwiceAttachesOneListener) {
   heard("tap");
   auto& registry =
       build({{.gen = "rect", .name = "btn", .group = "g", .dispatch = "tap", .w = 100, .h = 100}});
-  plist.addEvent(registry.at("btn"));
+  auto button = registry.at("btn");
+  plist.addEvent(button);
+  plist.removeEvent(button);
+  EXPECT_FALSE(button->hasTouchListener());
   touches.touch(TouchPhase::Began, 0, 0);
+  EXPECT_EQ(heard("tap"), 0);
+}
+
+// Only a touch's beginning is consumed: its later phases reach the objects below.
+TEST_F(PlistTouchTest, LaterPhasesOfATouchAreNotConsumed) {
+  heard("tap");
+  std::vector<platform::TouchPhase> below;
+  auto under = display.newRect(page, 0, 0, 100, 100);
+  under->addTouchListener([&below](platform::TouchEvent& touch) {
+    below.push_back(touch.phase);
+    return true;
+  });
+  build({{.gen = "rect", .name = "btn", .group = "g", .dispatch = "tap", .w = 100, .h = 100}});
+  touches.touch(TouchPhase::Began, 0, 0);
+  touches.touch(TouchPhase::Moved, 5, 5);
+  touches.touch(TouchPhase::Ended, 5, 5);
+  touches.touch(TouchPhase::Cancelled, 5, 5);
   EXPECT_EQ(heard("tap"), 1);
+  EXPECT_EQ(below, (std::vector<platform::TouchPhase>{TouchPhase::Moved, TouchPhase::Ended,
+                                                      TouchPhase::Cancelled}));
 }
 
 TEST_F(PlistTouchTest, EnableReachesEveryDispatchAtAnyDepth) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/graphics_drivers.hpp"
+#include "platform/runner/on_screen.hpp"
 
 namespace harness {
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "harness/row_names.hpp"
 #include "platform/display/touch.hpp"
 #include "platform/runtime/runtime.hpp"
 
@@ -17,7 +19,7 @@ class DisplayTest : public testing::Test {
   ContentRoot content{BOOK_FIXTURES};
   Display display{log, content};
   GroupPtr root = std::make_shared<Group>();
-  TouchDispatcher touches{root};
+  TouchDispatcher touches{root, Faults(&log)};
 
   void SetUp() override { log.startCapture(); }
 
@@ -100,13 +102,13 @@ TEST_F(DisplayTest, InsertAtIndexFrontBackAndRemoveTwice) {
 }
 
 struct HitCase {
-  const char* name;
-  bool ownVisible;
-  double ownAlpha;
-  bool hitTestable;
-  bool parentVisible;
-  double parentAlpha;
-  bool hit;
+  std::string name;
+  bool ownVisible = true;
+  double ownAlpha = 1;
+  bool hitTestable = false;
+  bool parentVisible = true;
+  double parentAlpha = 1;
+  bool hit = true;
 };
 
 class HitRules : public DisplayTest, public testing::WithParamInterface<HitCase> {};
@@ -125,16 +127,47 @@ TEST_P(HitRules, FollowVisibilityAlphaAndHitTestable) {
   EXPECT_EQ(!trace.empty(), c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HitRules,
-    testing::Values(HitCase{"shown", true, 1, false, true, 1, true},
-                    HitCase{"transparent", true, 0, false, true, 1, false},
-                    HitCase{"transparentHitTestable", true, 0, true, true, 1, true},
-                    HitCase{"hidden", false, 1, false, true, 1, false},
-                    HitCase{"hiddenHitTestable", false, 1, true, true, 1, true},
-                    HitCase{"insideHiddenGroup", true, 1, true, false, 1, false},
-                    HitCase{"insideTransparentGroup", true, 1, true, true, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+const HitCase kHitCases[] = {
+    {.name = "shown"},
+    {.name = "transparent", .ownAlpha = 0, .hit = false},
+    {.name = "transparentHitTestable", .ownAlpha = 0, .hitTestable = true},
+    {.name = "hidden", .ownVisible = false, .hit = false},
+    {.name = "hiddenHitTestable", .ownVisible = false, .hitTestable = true},
+    {.name = "insideHiddenGroup", .hitTestable = true, .parentVisible = false, .hit = false},
+    {.name = "insideTransparentGroup", .hitTestable = true, .parentAlpha = 0, .hit = false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, HitRules, testing::ValuesIn(kHitCases), harness::rowName);
+
+// A transparent group that is hit-testable (a button drawn as a group) takes touches itself,
+// though nothing inside it does.
+TEST_F(DisplayTest, TransparentHitTestableGroupTakesTouchesItselfAndNotForItsContent) {
+  std::vector<std::string> trace;
+  auto button = display.newGroup(root);
+  button->alpha = 0;
+  button->isHitTestable = true;
+  target(button, "inside", 50, 50, trace);
+  button->addTouchListener([&trace](TouchEvent&) {
+    trace.push_back("button");
+    return true;
+  });
+  touches.touch(TouchPhase::Began, 50, 50);
+  button->isHitTestable = false;
+  touches.touch(TouchPhase::Began, 50, 50);
+  EXPECT_EQ(trace, (std::vector<std::string>{"button"}));
+}
+
+// A listener that throws is named on the log and counts as not consuming the touch.
+TEST_F(DisplayTest, ThrowingTouchListenerIsNamedAndTheTouchGoesOnBelow) {
+  std::vector<std::string> trace;
+  target(root, "below", 50, 50, trace);
+  auto top = display.newRect(root, 50, 50, 100, 100);
+  top->name = "top";
+  top->addTouchListener([](TouchEvent&) -> bool { throw std::runtime_error("boom"); });
+  log.setSilenced(true);
+  touches.touch(TouchPhase::Began, 50, 50);
+  EXPECT_EQ(trace, (std::vector<std::string>{"below:began"}));
+  EXPECT_EQ(log.count("** FAULT IN touch listener of \"top\": boom"), 1);
+}
 
 TEST_F(DisplayTest, TouchPassesThroughToTheObjectBelowUntilConsumed) {
   std::vector<std::string> trace;
@@ -221,10 +254,10 @@ namespace platform {
 namespace {
 
 struct ImageSetCase {
-  const char* name;
-  const char* suffix;
-  const char* asked;
-  const char* found;  // "" when nothing is found
+  std::string name;
+  std::string suffix;
+  std::string asked;
+  std::string found;  // "" when nothing is found
 };
 
 class ImageSets : public testing::TestWithParam<ImageSetCase> {};
@@ -238,16 +271,19 @@ TEST_P(ImageSets, SuffixedFileIsTakenWhereItExists) {
   display.setImageSuffix(c.suffix);
   auto file = display.findImage(c.asked);
   EXPECT_EQ(file ? file->filename().string() : "", c.found);
-  EXPECT_EQ(log.count("** IMAGE NOT FOUND = "), *c.found ? 0 : 1);
+  EXPECT_EQ(log.count("** IMAGE NOT FOUND = "), c.found.empty() ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImageSets,
-    testing::Values(ImageSetCase{"baseSet", "", "images/sets/both.png", "both.png"},
-                    ImageSetCase{"doubleSet", "@2", "images/sets/both.png", "both@2.png"},
-                    ImageSetCase{"doubleSetFallsBack", "@2", "images/sets/base.png", "base.png"},
-                    ImageSetCase{"missing", "@2", "images/sets/none.png", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+const ImageSetCase kImageSets[] = {
+    {.name = "baseSet", .suffix = "", .asked = "images/sets/both.png", .found = "both.png"},
+    {.name = "doubleSet", .suffix = "@2", .asked = "images/sets/both.png", .found = "both@2.png"},
+    {.name = "doubleSetFallsBack",
+     .suffix = "@2",
+     .asked = "images/sets/base.png",
+     .found = "base.png"},
+    {.name = "missing", .suffix = "@2", .asked = "images/sets/none.png", .found = ""},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImageSets, testing::ValuesIn(kImageSets), harness::rowName);
 
 }  // namespace
 }  // namespace platform

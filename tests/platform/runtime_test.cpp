@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "harness/row_names.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/runtime/easing.hpp"
 
@@ -13,8 +16,8 @@ namespace platform {
 namespace {
 
 struct EasingCase {
-  const char* name;
-  double mid;  // value at t = 0.5
+  std::string name;  // the curve's name
+  double mid;        // value at t = 0.5
 };
 
 class EasingTest : public testing::TestWithParam<EasingCase> {};
@@ -26,20 +29,111 @@ TEST_P(EasingTest, EndPointsAndMidpoint) {
   EXPECT_NEAR(curve(0.5), GetParam().mid, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, EasingTest,
-    testing::Values(EasingCase{"linear", 0.5}, EasingCase{"inQuad", 0.25},
-                    EasingCase{"outQuad", 0.75}, EasingCase{"inOutQuad", 0.5},
-                    EasingCase{"inCubic", 0.125}, EasingCase{"outCubic", 0.875},
-                    EasingCase{"inOutCubic", 0.5}, EasingCase{"inQuint", 0.03125},
-                    EasingCase{"outQuint", 0.96875}, EasingCase{"inExpo", 0.03125},
-                    EasingCase{"outExpo", 0.96875}, EasingCase{"inOutExpo", 0.5},
-                    EasingCase{"inBack", -0.0876975}, EasingCase{"outBack", 1.0876975},
-                    EasingCase{"inOutBack", 0.5}, EasingCase{"inElastic", -0.015625},
-                    EasingCase{"outElastic", 1.015625}, EasingCase{"outBounce", 0.765625},
-                    EasingCase{"inCirc", 0.1339746}, EasingCase{"outCirc", 0.8660254},
-                    EasingCase{"noSuchCurve", 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+const EasingCase kCurves[] = {
+    {.name = "linear", .mid = 0.5},          {.name = "inQuad", .mid = 0.25},
+    {.name = "outQuad", .mid = 0.75},        {.name = "inOutQuad", .mid = 0.5},
+    {.name = "inCubic", .mid = 0.125},       {.name = "outCubic", .mid = 0.875},
+    {.name = "inOutCubic", .mid = 0.5},      {.name = "inQuint", .mid = 0.03125},
+    {.name = "outQuint", .mid = 0.96875},    {.name = "inExpo", .mid = 0.03125},
+    {.name = "outExpo", .mid = 0.96875},     {.name = "inOutExpo", .mid = 0.5},
+    {.name = "inBack", .mid = -0.0876975},   {.name = "outBack", .mid = 1.0876975},
+    {.name = "inOutBack", .mid = 0.5},       {.name = "inElastic", .mid = -0.015625},
+    {.name = "outElastic", .mid = 1.015625}, {.name = "outBounce", .mid = 0.765625},
+    {.name = "inCirc", .mid = 0.1339746},    {.name = "outCirc", .mid = 0.8660254},
+    {.name = "noSuchCurve", .mid = 0.5},
+};
+INSTANTIATE_TEST_SUITE_P(Curves, EasingTest, testing::ValuesIn(kCurves), harness::rowName);
+
+// ---- Faults ----------------------------------------------------------------------------
+
+// A handler of each kind throws once; the handler after it still runs.
+struct FaultCase {
+  std::string name;
+  std::string handler;  // as the fault line names it
+  std::function<void(Runtime&, std::function<void()> boom, std::function<void()> next)> install;
+};
+
+class FaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTest, IsNamedOnceWithItsHandlerAndTheNextHandlerAndFrameRun) {
+  Log log;
+  log.startCapture();
+  log.setSilenced(true);
+  Runtime runtime(ClockKind::Virtual, &log);
+  int nextRan = 0;
+  GetParam().install(
+      runtime, [] { throw std::runtime_error("boom"); }, [&] { ++nextRan; });
+  bool laterFrame = false;
+  runtime.timers.schedule(100, [&](TimerEvent&) { laterFrame = true; });
+  runtime.advance(200);
+  EXPECT_EQ(log.count("** FAULT IN " + GetParam().handler + ": boom"), 1);
+  EXPECT_EQ(log.count("** FAULT IN"), 1);
+  EXPECT_EQ(nextRan, 1);
+  EXPECT_TRUE(laterFrame);
+}
+
+// Runs `boom` on the first call only.
+std::function<void()> once(std::function<void()> boom) {
+  return [boom, thrown = std::make_shared<bool>(false)] {
+    if (std::exchange(*thrown, true)) return;
+    boom();
+  };
+}
+
+const FaultCase kFaults[] = {
+    {.name = "Timer",
+     .handler = "timer",
+     .install =
+         [](Runtime& r, auto boom, auto next) {
+           r.timers.schedule(1, [boom](TimerEvent&) { boom(); });
+           r.timers.schedule(1, [next](TimerEvent&) { next(); });
+         }},
+    {.name = "TweenCompletion",
+     .handler = "tween completion",
+     .install =
+         [](Runtime& r, auto boom, auto next) {
+           auto rect = std::make_shared<Rect>(10, 10);
+           r.tweens.to(rect, {.time = 10, .onComplete = [boom](const ObjectPtr&) { boom(); }});
+           r.tweens.to(rect, {.time = 10, .onComplete = [next](const ObjectPtr&) { next(); }});
+         }},
+    {.name = "FrameListener",
+     .handler = "frame listener",
+     .install =
+         [](Runtime& r, auto boom, auto next) {
+           r.addFrameListener([boom = once(boom)](double) { boom(); });
+           r.addFrameListener([next = once(next)](double) { next(); });
+         }},
+    {.name = "EventListener",
+     .handler = "listener of event \"ping\"",
+     .install =
+         [](Runtime& r, auto boom, auto next) {
+           r.events.addListener("ping", [boom](const Event&) { boom(); });
+           r.events.addListener("ping", [next](const Event&) { next(); });
+           r.timers.schedule(1, [&r](TimerEvent&) { r.events.dispatch({"ping"}); });
+         }},
+    {.name = "KeyListener",
+     .handler = "key listener",
+     .install =
+         [](Runtime& r, auto boom, auto next) {
+           r.keys.addListener([boom](const KeyEvent&) {
+             boom();
+             return true;
+           });
+           r.keys.addListener([next](const KeyEvent&) {
+             next();
+             return true;
+           });
+           r.post([&r] { r.keys.dispatch({"back"}); });
+         }},
+    {.name = "PostedWork",
+     .handler = "posted event",
+     .install =
+         [](Runtime& r, auto boom, auto next) {
+           r.post(boom);
+           r.post(next);
+         }},
+};
+INSTANTIATE_TEST_SUITE_P(Handlers, FaultTest, testing::ValuesIn(kFaults), harness::rowName);
 
 TEST(Timers, OneMillisecondRepeatingTimerFiresOncePerFrame) {
   Runtime runtime;
@@ -150,6 +244,29 @@ TEST(Tweens, DelayCancelPauseAllResumeAll) {
   EXPECT_DOUBLE_EQ(rect->alpha, 0);
   EXPECT_FALSE(cancelledCalled);
   EXPECT_DOUBLE_EQ(rect->y, 0);
+}
+
+// One completion tears the page down: a tween that ended in the same frame is cancelled with
+// it and its completion never runs, whether it ended before or after the one that cancels.
+TEST(Tweens, CompletionCancelledInTheFrameItEndsNeverRuns) {
+  Runtime runtime;
+  auto rect = std::make_shared<Rect>(10, 10);
+  std::vector<std::string> ran;
+  TweenHandle first, second;
+  auto tearDown = [&](const char* who) {
+    return [&, who](const ObjectPtr&) {
+      ran.push_back(who);
+      Tweens::cancel(first);
+      Tweens::cancel(second);
+    };
+  };
+  first = runtime.tweens.to(rect,
+                            {.to = {{Prop::X, 10}}, .time = 100, .onComplete = tearDown("first")});
+  second = runtime.tweens.to(
+      rect, {.to = {{Prop::Y, 10}}, .time = 100, .onComplete = tearDown("second")});
+  runtime.advance(200);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  EXPECT_TRUE(second->cancelled);
 }
 
 TEST(Events, DispatchIsSynchronousAndSafeAgainstChangesDuringIt) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness/headless_platform.hpp"
+#include "harness/row_names.hpp"
 #include "platform/system/desktop_system.hpp"
 #include "platform/system/scripted_system.hpp"
 
@@ -86,7 +87,7 @@ TEST(ScriptedSystem, AnsweringWithoutAlertOrWithAnUnknownButtonFails) {
   system.showAlert(question(answers));
   auto error = system.answerAlert("MAYBE");
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("\"MAYBE\""), std::string::npos);
+  EXPECT_EQ(*error, "the alert has no such button; it has \"NO\" \"YES\"");
   EXPECT_TRUE(system.alertOpen());
   h.platform.runtime.frame();
   EXPECT_TRUE(answers.empty());
@@ -133,15 +134,17 @@ TEST(DesktopSystem, ExitStorePopupStatusBarAndResumeAfterMinimising) {
   runtime.frame();
   EXPECT_EQ(resumes, 1);
 
-  EXPECT_FALSE(system.quitRequested());
+  EXPECT_FALSE(system.exitRequested());
   system.exitApp();
-  EXPECT_TRUE(system.quitRequested());
+  EXPECT_TRUE(system.exitRequested());
 }
 
 struct ScreenCase {
   const char* name;
-  int width, height;  // as given
-  int longSide, shortSide;
+  int width;  // as given
+  int height;
+  int longSide;
+  int shortSide;
   double contentWidth;
 };
 
@@ -166,13 +169,41 @@ TEST_P(PlatformScreen, ContentAreaIs1536HighAndKeepsTheAspectRatio) {
   EXPECT_EQ(info.density, 264);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlatformScreen,
-                         testing::Values(ScreenCase{"Ipad", 2048, 1536, 2048, 1536, 2048},
-                                         ScreenCase{"Portrait", 768, 1024, 1024, 768, 2048},
-                                         ScreenCase{"Phone16by9", 1920, 1080, 1920, 1080, 2730},
-                                         ScreenCase{"IpadPro", 2732, 2048, 2732, 2048, 2049},
-                                         ScreenCase{"Square", 600, 600, 600, 600, 1536}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const ScreenCase kScreenCases[] = {
+    {.name = "Ipad",
+     .width = 2048,
+     .height = 1536,
+     .longSide = 2048,
+     .shortSide = 1536,
+     .contentWidth = 2048},
+    {.name = "Portrait",
+     .width = 768,
+     .height = 1024,
+     .longSide = 1024,
+     .shortSide = 768,
+     .contentWidth = 2048},
+    {.name = "Phone16by9",
+     .width = 1920,
+     .height = 1080,
+     .longSide = 1920,
+     .shortSide = 1080,
+     .contentWidth = 2730},
+    {.name = "IpadPro",
+     .width = 2732,
+     .height = 2048,
+     .longSide = 2732,
+     .shortSide = 2048,
+     .contentWidth = 2049},
+    {.name = "Square",
+     .width = 600,
+     .height = 600,
+     .longSide = 600,
+     .shortSide = 600,
+     .contentWidth = 1536},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlatformScreen, testing::ValuesIn(kScreenCases),
+                         harness::rowName);
 
 TEST(PlatformServices, HeadlessIsVirtualAndScriptedWindowedIsRealAndDesktop) {
   HeadlessPlatform headless;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/gal.hpp"
 #include "framework/object_fields.hpp"
 #include "platform/display/image.hpp"
 
@@ -137,6 +138,44 @@ TEST_F(AnimpresetsTest, ReflectWithLoopTwoGoesThereAndBackTwiceThenCompletesOnce
   runtime.advance(1000);
   EXPECT_EQ(done, 1);
   EXPECT_DOUBLE_EQ(image->x, 0);
+}
+
+// Endless presets store a new tween at every cycle or turn; the finished ones are let go, and
+// an auto-tagged pulse takes no more keys than its running legs.
+TEST_F(AnimpresetsTest, EndlessPresetsKeepNoFinishedHandles) {
+  animpresets.create({.obj = image, .time = 0.1, .scale = 1.1, .loop = true, .reflect = true});
+  auto spinner = named("sun");
+  animpresets.create({.obj = spinner, .presetName = "spin", .time = 0.1});
+  auto pulse = named("");
+  animpresets.create(
+      {.obj = pulse, .autoTag = true, .time = 0.1, .alpha = 0, .loop = true, .reflect = true});
+  std::weak_ptr<platform::Tween> forward = gal.transition("bird");
+  std::weak_ptr<platform::Tween> turn = gal.transition("sun");
+  std::weak_ptr<platform::Tween> autoForward = gal.transition("auto0");
+  runtime.advance(150);
+  std::weak_ptr<platform::Tween> back = gal.transition("reflectbird");
+  ASSERT_FALSE(back.expired());
+  runtime.advance(1000);
+  EXPECT_TRUE(forward.expired());
+  EXPECT_TRUE(back.expired());
+  EXPECT_TRUE(turn.expired());
+  EXPECT_TRUE(autoForward.expired());
+  // bird and its return leg, sun, one auto key and its return leg at most.
+  EXPECT_LE(gal.transitionStash().size(), 5u);
+}
+
+// The page's teardown from one completion: a tween ending in the same frame does not complete.
+TEST_F(AnimpresetsTest, CompletionThatCancelsTheStashesStopsAnotherEndingInTheSameFrame) {
+  std::vector<std::string> done;
+  animpresets.create({.obj = image, .time = 0.1, .x = 10, .onComplete = [&](auto&) {
+                        done.push_back("turn");
+                        gal.cancelAll();
+                      }});
+  animpresets.create({.obj = named("sun"), .time = 0.1, .x = 10, .onComplete = [&](auto&) {
+                        done.push_back("chained");
+                      }});
+  runtime.advance(300);
+  EXPECT_EQ(done, (std::vector<std::string>{"turn"}));
 }
 
 TEST_F(AnimpresetsTest, LaterRequestWithoutReflectStopsAPulse) {
@@ -296,6 +335,23 @@ TEST_F(AnimpresetsTest, PivotTopMovesTheBottomCorners) {
   auto slightlyWide = gal.transition("pop7bird");
   ASSERT_TRUE(slightlyWide);
   EXPECT_NEAR(targets(slightlyWide)[1], 2.5, 1e-9);
+}
+
+// Paused during its first leg, a pop keeps the length of every later leg.
+TEST_F(AnimpresetsTest, PausedPopKeepsTheLengthOfItsRemainingLegs) {
+  double completedAt = -1;
+  animpresets.create({.obj = image, .presetName = "popTap", .time = 1, .onComplete = [&](auto&) {
+                        completedAt = runtime.now();
+                      }});
+  runtime.frame();
+  double fired = runtime.now();
+  runtime.advance(100);
+  gal.pauseAll();
+  runtime.advance(2000);
+  gal.resumeAll();
+  runtime.advance(1500);
+  EXPECT_GE(completedAt, fired + 2000 + 1050 - 1e-6);
+  EXPECT_LT(completedAt, fired + 2000 + 1050 + 2 * platform::Runtime::kFrameMs);
 }
 
 TEST_F(AnimpresetsTest, PopWaitsForItsDelayTimerWhileTimersArePaused) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/device.hpp"
+#include "harness/row_names.hpp"
+
 namespace book {
 namespace {
 
 struct PaperCase {
   std::string name;
   WPaperParams params;
-  int columns, rows;
+  int columns = 0;
+  int rows = 0;
 };
 
 void PrintTo(const PaperCase& c, std::ostream* out) {
@@ -51,11 +55,14 @@ TEST_P(WPaperTest, CoversTheScreenInUprightAndMirroredColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Papers, WPaperTest,
-    ::testing::Values(PaperCase{"FullHeightBars", {.w = 302, .h = 1536, .xGap = 282}, 4, 2},
-                      PaperCase{"SmallTiles", {.w = 200, .h = 500, .xGap = 150}, 6, 4}),
-    [](const auto& info) { return info.param.name; });
+const PaperCase kPapers[] = {
+    {.name = "FullHeightBars",
+     .params = {.w = 302, .h = 1536, .xGap = 282},
+     .columns = 4,
+     .rows = 2},
+    {.name = "SmallTiles", .params = {.w = 200, .h = 500, .xGap = 150}, .columns = 6, .rows = 4},
+};
+INSTANTIATE_TEST_SUITE_P(Papers, WPaperTest, ::testing::ValuesIn(kPapers), harness::rowName);
 
 TEST(WPaper, PitchOfZeroOrLessBuildsNothingAndSaysSo) {
   platform::Log log;

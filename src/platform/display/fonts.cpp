@@ -42,10 +42,25 @@ Fonts::~Fonts() {
   for (auto& [key, font] : open_) TTF_CloseFont(font);
 }
 
+void Fonts::addFace(const std::string& name, const std::string& file, const std::string& standIn) {
+  Face face{file, standIn};
+  if (auto it = faces_.find(name); it != faces_.end() && it->second == face) return;
+  faces_[name] = face;
+  files_.erase(name);
+}
+
 fs::path Fonts::fileFor(const std::string& name) {
   if (auto it = files_.find(name); it != files_.end()) return it->second;
   fs::path found;
-  if (name != kSystemFont && name != kSystemFontBold) {
+  if (auto face = faces_.find(name); face != faces_.end()) {
+    if (auto file = content_.find(face->second.file)) {
+      found = *file;
+    } else {
+      log_.print("** FONT NOT FOUND = " + name + " (" + face->second.file + "), using " +
+                 face->second.standIn);
+      found = fs::path(kDejaVuDir) / face->second.standIn;
+    }
+  } else if (name != kSystemFont && name != kSystemFontBold) {
     for (const char* ext : {"", ".ttf", ".otf"})
       if (auto file = content_.find("fonts/" + name + ext)) {
         found = *file;
@@ -75,13 +90,16 @@ TTF_Font* Fonts::open(const std::string& name, int size) {
 Fonts::Measured Fonts::measure(const std::string& text, const std::string& fontName, double size,
                                double wrapWidth) {
   Measured out;
-  TTF_Font* font = open(fontName, static_cast<int>(std::lround(size)));
+  TTF_Font* font = metrics_ ? nullptr : open(fontName, static_cast<int>(std::lround(size)));
   auto widthOf = [&](const std::string& s) {
+    if (metrics_) return metrics_->width(s, fontName, size);
     int w = 0, h = 0;
     if (font && !s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
     return static_cast<double>(w);
   };
-  out.lineHeight = font ? TTF_FontLineSkip(font) : size * 1.2;
+  out.lineHeight = metrics_ ? metrics_->lineHeight(fontName, size)
+                   : font   ? TTF_FontLineSkip(font)
+                            : size * 1.2;
   std::istringstream in(text);
   for (std::string paragraph; std::getline(in, paragraph);) {
     if (wrapWidth <= 0) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,8 +14,20 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// Finds font files by name and measures text. A name with no file in the content
-// root's "fonts/" folder falls back to a DejaVu face, said once per name.
+// How text is measured: the width of one line of text and the distance between lines, in a
+// face at a size. The fonts measure with the faces' own metrics unless given others (tests
+// lay text out with fixed metrics).
+class FontMetrics {
+ public:
+  virtual ~FontMetrics() = default;
+  virtual double width(const std::string& text, const std::string& font, double size) = 0;
+  virtual double lineHeight(const std::string& font, double size) = 0;
+};
+
+// Finds font files by name and measures text. A face name given a file with addFace takes
+// that file; any other name takes the content root's "fonts/" + name, with ".ttf" or ".otf"
+// when the name has none. A name whose file is not there falls back to a DejaVu face, said
+// once per name.
 class Fonts {
  public:
   Fonts(Log& log, const ContentRoot& content);
@@ -26,7 +39,12 @@ class Fonts {
   static constexpr const char* kSystemFont = "systemFont";
   static constexpr const char* kSystemFontBold = "systemFontBold";
 
+  // Gives a face name its file, relative to the content root, and the DejaVu face (a file
+  // name such as "DejaVuSerif.ttf") that stands in for it when the file is not there.
+  void addFace(const std::string& name, const std::string& file, const std::string& standIn);
   std::filesystem::path fileFor(const std::string& name);
+  // Measures with these metrics from now on in place of the faces' own.
+  void setMetrics(std::unique_ptr<FontMetrics> metrics) { metrics_ = std::move(metrics); }
   // An open face of that name at a size in whole units; owned by this object.
   TTF_Font* open(const std::string& name, int size);
 
@@ -42,7 +60,13 @@ class Fonts {
  private:
   Log& log_;
   const ContentRoot& content_;
+  struct Face {
+    std::string file, standIn;
+    bool operator==(const Face&) const = default;
+  };
+  std::map<std::string, Face> faces_;
   std::map<std::string, std::filesystem::path> files_;
+  std::unique_ptr<FontMetrics> metrics_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
   bool ready_ = false;
 };

@@ -2,14 +2,24 @@
 
 namespace platform {
 
+bool shownToTouches(const DisplayObject& object) {
+  return object.isVisible && object.alpha > 0;
+}
+
+bool takesTouches(const DisplayObject& object) {
+  return shownToTouches(object) || object.isHitTestable;
+}
+
 namespace {
 
-// A subtree inside an invisible or fully transparent group takes no hit; a leaf that is
-// invisible or transparent itself takes hits only when it is hit-testable.
 void collect(const ObjectPtr& object, Point p, std::vector<ObjectPtr>& out) {
+  if (!takesTouches(*object)) return;
   auto* group = dynamic_cast<Group*>(object.get());
+  if (group && !shownToTouches(*object)) {
+    if (group->hasTouchListener() && group->hitTest(p)) out.push_back(object);
+    return;
+  }
   if (group) {
-    if (!group->isVisible || group->alpha <= 0) return;
     if (!group->admitsHit(p)) return;
     std::size_t before = out.size();
     const auto children = group->children();
@@ -18,8 +28,6 @@ void collect(const ObjectPtr& object, Point p, std::vector<ObjectPtr>& out) {
     if (childHit && group->hasTouchListener()) out.push_back(object);
     return;
   }
-  bool shown = object->isVisible && object->alpha > 0;
-  if (!shown && !object->isHitTestable) return;
   if (object->hasTouchListener() && object->hitTest(p)) out.push_back(object);
 }
 
@@ -43,6 +51,14 @@ ObjectPtr TouchDispatcher::focus(int id) const {
   return it == focus_.end() ? nullptr : it->second.lock();
 }
 
+bool TouchDispatcher::deliver(const ObjectPtr& target, TouchEvent& event) const {
+  event.target = target;
+  bool consumed = false;
+  faults_.run("touch listener of \"" + target->name + "\"",
+              [&] { consumed = target->dispatchTouch(event); });
+  return consumed;
+}
+
 void TouchDispatcher::touch(TouchPhase phase, double x, double y, int id) {
   if (phase == TouchPhase::Began) {
     starts_[id] = {x, y};
@@ -55,15 +71,11 @@ void TouchDispatcher::touch(TouchPhase phase, double x, double y, int id) {
   if (auto it = focus_.find(id); it != focus_.end()) {
     auto target = it->second.lock();
     if (last) focus_.erase(id);
-    if (target && !target->removed()) {
-      event.target = target;
-      target->dispatchTouch(event);
-    }
+    if (target && !target->removed()) deliver(target, event);
   } else {
     for (const auto& target : targetsAt({x, y})) {
       if (target->removed()) continue;
-      event.target = target;
-      if (target->dispatchTouch(event)) break;
+      if (deliver(target, event)) break;
     }
   }
   if (last) {

@@ -36,6 +36,17 @@ void Painter::draw(const Stage& stage, const Letterbox& letterbox) {
   drawObject(*stage.root, letterbox.toPixels(), 1);
 }
 
+void Painter::drawAlone(const DisplayObject& object) {
+  unitScale_ = 1;
+  clips_.clear();
+  applyClip();
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+  SDL_RenderClear(sdl_);
+  Bounds box = object.localBounds();
+  drawObject(object, Matrix::translate(-box.xMin, -box.yMin) * object.localTransform().inverse(),
+             1);
+}
+
 void Painter::endFrame() {
   ++frame_;
   textures_.endFrame();

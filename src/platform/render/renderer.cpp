@@ -14,6 +14,8 @@ struct Renderer::Impl {
       : log(log), stage(stage), backend(openBackend(options, log)) {
     if (backend)
       painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
+    else
+      startError = SDL_GetError();
   }
 
   Log& log;
@@ -23,6 +25,7 @@ struct Renderer::Impl {
   Filters filters;
   std::unique_ptr<Painter> painter;
   Texture captureTarget;
+  std::string startError;
 
   std::pair<int, int> outputSize() const {
     int w = 0, h = 0;
@@ -61,6 +64,10 @@ bool Renderer::ok() const {
   return impl_->painter != nullptr;
 }
 
+const std::string& Renderer::startError() const {
+  return impl_->startError;
+}
+
 std::string Renderer::backendName() const {
   if (!ok()) return "";
   return impl_->backend->software ? "software" : "opengl";
@@ -84,6 +91,23 @@ std::shared_ptr<PixelImage> Renderer::capture() {
 bool Renderer::savePng(const std::string& file) {
   auto pixels = capture();
   return pixels && writePng(*pixels, file);
+}
+
+bool Renderer::saveObjectPng(const DisplayObject& object, const std::string& file) {
+  if (!ok()) return false;
+  Bounds box = object.localBounds();
+  int w = static_cast<int>(std::ceil(box.width())), h = static_cast<int>(std::ceil(box.height()));
+  if (w <= 0 || h <= 0) return false;
+  SDL_Renderer* sdl = impl_->backend->renderer;
+  Texture target;
+  target.handle.reset(
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target.handle) return false;
+  SDL_SetRenderTarget(sdl, target.get());
+  impl_->painter->drawAlone(object);
+  PixelImage pixels = unpremultiplied(readPixels(sdl, w, h));
+  SDL_SetRenderTarget(sdl, nullptr);
+  return writePng(pixels, file);
 }
 
 Point Renderer::toContent(double px, double py) const {

@@ -26,12 +26,17 @@ class Renderer {
   ~Renderer();
 
   bool ok() const;
+  // Why the renderer did not start (SDL's own words); "" when it did.
+  const std::string& startError() const;
   std::string backendName() const;  // "opengl" or "software"
   void render();                    // draws the stage and presents it
   // The stage as it stands now, at the window's pixel size.
   std::shared_ptr<PixelImage> capture();
   // Renders and writes a PNG of what the screen shows; false when it could not.
   bool savePng(const std::string& file);
+  // Writes a PNG of one object drawn alone at one pixel per unit, whether it is on the stage
+  // or not; false when it could not.
+  bool saveObjectPng(const DisplayObject& object, const std::string& file);
   // A window pixel position in content units (through the letterbox).
   Point toContent(double px, double py) const;
   // An image of the content area as the display tree shows it now, covering the content area,

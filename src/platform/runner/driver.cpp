@@ -1,42 +1,33 @@
 #include "platform/runner/driver.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/pixel_io.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/runner/on_screen.hpp"
+#include "platform/runner/script.hpp"
+#include "platform/runner/stop_signals.hpp"
 #include "platform/system/scripted_system.hpp"
 
 namespace platform {
 
 namespace {
 
-bool shown(const DisplayObject& object) {
-  return object.isVisible && object.alpha > 0;
-}
-
-ObjectPtr findShown(const Group& group, const std::string& name, const Bounds& screen) {
-  const auto& children = group.children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    const auto& child = *it;
-    if (!shown(*child)) continue;
-    if (child->name == name) {
-      Bounds box = child->contentBounds();
-      bool overlaps = !box.empty() && box.xMin <= screen.xMax && box.xMax >= screen.xMin &&
-                      box.yMin <= screen.yMax && box.yMax >= screen.yMin;
-      if (overlaps) return child;
-    }
-    if (auto* inner = dynamic_cast<const Group*>(child.get()))
-      if (auto found = findShown(*inner, name, screen)) return found;
-  }
-  return nullptr;
+StepError checkDuration(const std::string& step, double ms) {
+  if (!(ms >= 0)) return step + ": the time must not be negative";
+  if (ms > Driver::kMaxStepMs)
+    return step + ": takes at most " + std::to_string(static_cast<long long>(Driver::kMaxStepMs)) +
+           " ms (a virtual day)";
+  return std::nullopt;
 }
 
 }  // namespace
 
-ObjectPtr findOnScreen(const Stage& stage, const std::string& name) {
-  if (!shown(*stage.root)) return nullptr;
-  Bounds screen{0, 0, stage.contentWidth, stage.contentHeight};
-  return findShown(*stage.root, name, screen);
+bool Driver::interrupted(bool exitAtStart) const {
+  return StopSignals::caught() != 0 || (!exitAtStart && platform_.system->exitRequested());
 }
 
 void Driver::touch(TouchPhase phase, double x, double y) {
@@ -45,8 +36,11 @@ void Driver::touch(TouchPhase phase, double x, double y) {
 }
 
 StepError Driver::wait(double ms) {
-  if (!(ms >= 0)) return "wait: the time must not be negative";
-  platform_.runtime.advance(ms);
+  if (auto error = checkDuration("wait", ms)) return error;
+  // Frame by frame, so that an exit or a stop signal ends the wait at once.
+  bool exitAtStart = platform_.system->exitRequested();
+  for (double left = ms; left > 0 && !interrupted(exitAtStart); left -= Runtime::kFrameMs)
+    platform_.runtime.advance(std::min(left, Runtime::kFrameMs));
   return std::nullopt;
 }
 
@@ -58,16 +52,22 @@ StepError Driver::tap(double x, double y) {
 
 StepError Driver::tap(const std::string& name) {
   auto object = findOnScreen(platform_.stage, name);
-  if (!object) return "tap: no object named \"" + name + "\" is on screen";
+  if (!object) {
+    std::string error = "tap: no object named " + quotedArg(name) + " is on screen";
+    // "tap 10" names the object "10"; it may also be a tap at a point with Y left out.
+    if (parseNumber(name)) error += " (tap takes X Y or NAME)";
+    return error;
+  }
   Bounds box = object->contentBounds();
   return tap(box.centerX(), box.centerY());
 }
 
 StepError Driver::drag(double x1, double y1, double x2, double y2, double ms) {
-  if (!(ms >= 0)) return "drag: the time must not be negative";
+  if (auto error = checkDuration("drag", ms)) return error;
   int moves = std::max(1, static_cast<int>(std::lround(ms / Runtime::kFrameMs)));
+  bool exitAtStart = platform_.system->exitRequested();
   touch(TouchPhase::Began, x1, y1);
-  for (int i = 1; i <= moves; ++i) {
+  for (int i = 1; i <= moves && !interrupted(exitAtStart); ++i) {
     double t = static_cast<double>(i) / moves;
     touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
   }
@@ -76,7 +76,7 @@ StepError Driver::drag(double x1, double y1, double x2, double y2, double ms) {
 }
 
 StepError Driver::key(const std::string& keyName) {
-  if (keyName != "back") return "key: unknown key \"" + keyName + "\" (known: back)";
+  if (keyName != "back") return "key: unknown key " + quotedArg(keyName) + " (known: back)";
   for (KeyPhase phase : {KeyPhase::Down, KeyPhase::Up}) {
     platform_.runtime.post([this, keyName, phase] {
       platform_.runtime.keys.dispatch({keyName, phase});
@@ -87,15 +87,24 @@ StepError Driver::key(const std::string& keyName) {
 }
 
 StepError Driver::shot(const std::string& file) {
-  if (!platform_.renderer) return "shot: this run has no renderer";
-  if (!platform_.renderer->savePng(file)) return "shot: could not write \"" + file + "\"";
+  Renderer* renderer = platform_.renderer.get();
+  if (!renderer) return "shot: this run has no renderer";
+  if (!renderer->ok()) return "shot: the renderer did not start: " + renderer->startError();
+  SDL_ClearError();
+  auto pixels = renderer->capture();
+  if (!pixels)
+    return std::string("shot: the renderer could not draw the screen: ") + SDL_GetError();
+  if (!writePng(*pixels, file))
+    return "shot: could not write " + quotedArg(file) + ": " + SDL_GetError();
   return std::nullopt;
 }
 
 StepError Driver::alert(const std::string& buttonLabel) {
   auto* scripted = dynamic_cast<ScriptedSystem*>(platform_.system.get());
   if (!scripted) return "alert: the system services are not scripted";
-  if (auto error = scripted->answerAlert(buttonLabel)) return "alert: " + *error;
+  if (!scripted->alertOpen()) return "alert: no alert is open";
+  if (auto error = scripted->answerAlert(buttonLabel))
+    return "alert: " + quotedArg(buttonLabel) + ": " + *error;
   platform_.runtime.frame();
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/renderer.hpp"
+#include "platform/runner/stop_signals.hpp"
 #include "platform/system/desktop_system.hpp"
 
 namespace platform {
@@ -81,7 +82,7 @@ int runWindowed(Platform& platform) {
   }
   EventPump pump(platform, *system);
   double nextFrame = platform.runtime.realTime();
-  while (!system->quitRequested()) {
+  while (!system->exitRequested() && !StopSignals::caught()) {
     double wait = std::max(0.0, nextFrame - platform.runtime.realTime());
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait)))) {

@@ -32,7 +32,7 @@ void Events::dispatch(const Event& event) {
         std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
     if (it == entries_.end()) continue;
     auto listener = it->listener;  // keeps the function alive if it removes itself
-    (*listener)(event);
+    faults_.run("listener of event \"" + event.name + "\"", [&] { (*listener)(event); });
   }
 }
 

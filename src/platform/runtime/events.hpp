@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/faults.hpp"
+
 namespace platform {
 
 class DisplayObject;
@@ -23,6 +25,7 @@ using ListenerId = int;
 // during a dispatch first hear the next one; listeners removed during it are not called.
 class Events {
  public:
+  explicit Events(const Faults& faults) : faults_(faults) {}
   ListenerId addListener(std::string name, EventListener listener, const void* owner = nullptr);
   void removeListener(ListenerId id);
   // Removes the listeners that `owner` added for `name`.
@@ -38,6 +41,7 @@ class Events {
     const void* owner;
     std::shared_ptr<EventListener> listener;
   };
+  const Faults& faults_;
   std::vector<Entry> entries_;
   ListenerId nextId_ = 1;
 };

@@ -15,8 +15,11 @@ void Keys::removeListener(int id) {
 
 bool Keys::dispatch(const KeyEvent& event) {
   auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners)
-    if (listener(event)) return true;
+  for (const auto& [id, listener] : listeners) {
+    bool consumed = false;
+    faults_.run("key listener", [&] { consumed = listener(event); });
+    if (consumed) return true;
+  }
   return false;
 }
 

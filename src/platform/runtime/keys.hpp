@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/faults.hpp"
+
 namespace platform {
 
 enum class KeyPhase { Down, Up };
@@ -17,12 +19,14 @@ using KeyListener = std::function<bool(const KeyEvent&)>;
 
 class Keys {
  public:
+  explicit Keys(const Faults& faults) : faults_(faults) {}
   int addListener(KeyListener listener);
   void removeListener(int id);
   // Runs the listeners in order until one consumes the key; true when one did.
   bool dispatch(const KeyEvent& event);
 
  private:
+  const Faults& faults_;
   std::vector<std::pair<int, KeyListener>> listeners_;
   int nextId_ = 1;
 };

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-Runtime::Runtime(ClockKind clock) : clock_(clock) {}
+Runtime::Runtime(ClockKind clock, Log* log) : faults(log), clock_(clock) {}
 
 int Runtime::addFrameListener(FrameListener listener) {
   frameListeners_.emplace_back(nextFrameListener_,
@@ -42,7 +42,7 @@ void Runtime::frame() {
     std::lock_guard lock(postedMutex_);
     work.swap(posted_);
   }
-  for (auto& item : work) item();
+  for (auto& item : work) faults.run("posted event", item);
 
   timers.fireDue();
   tweens.update();
@@ -51,10 +51,10 @@ void Runtime::frame() {
   for (const auto& [id, listener] : listeners) {
     bool stillThere = std::any_of(frameListeners_.begin(), frameListeners_.end(),
                                   [id = id](const auto& e) { return e.first == id; });
-    if (stillThere) (*listener)(now_);
+    if (stillThere) faults.run("frame listener", [&] { (*listener)(now_); });
   }
-  if (effectStep_) effectStep_();
-  if (renderStep_) renderStep_();
+  if (effectStep_) faults.run("scene effect step", effectStep_);
+  if (renderStep_) faults.run("render step", renderStep_);
 }
 
 void Runtime::advance(double ms) {

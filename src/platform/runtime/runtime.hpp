@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/events.hpp"
+#include "platform/runtime/faults.hpp"
 #include "platform/runtime/keys.hpp"
 #include "platform/runtime/random.hpp"
 #include "platform/runtime/timers.hpp"
@@ -18,21 +19,24 @@ enum class ClockKind { Virtual, Real };
 // The clock and the frame loop. A frame runs, in order: posted work (platform events and
 // sound completions, in arrival order), due timers, tweens, frame listeners, the scene
 // effect step and the render step. The virtual clock moves only when the caller advances it.
+// A handler that throws is named on `log` (standard error without one) and the frame goes on.
 class Runtime {
  public:
   static constexpr double kFrameMs = 1000.0 / 60.0;
 
-  explicit Runtime(ClockKind clock = ClockKind::Virtual);
+  explicit Runtime(ClockKind clock = ClockKind::Virtual, Log* log = nullptr);
   ClockKind clockKind() const { return clock_; }
 
   // The time of the current frame, in ms since start.
   double now() const { return now_; }
   long long frameCount() const { return frames_; }
 
-  Timers timers{now_};
-  Tweens tweens{now_};
-  Events events;
-  Keys keys;
+  // Declared first: the parts below run their handlers through it.
+  const Faults faults;
+  Timers timers{now_, faults};
+  Tweens tweens{now_, faults};
+  Events events{faults};
+  Keys keys{faults};
   Random random;
 
   using FrameListener = std::function<void(double now)>;

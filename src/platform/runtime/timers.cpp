@@ -48,7 +48,7 @@ void Timers::fireDue() {
       timer->due = now_ + timer->delay;
     TimerEvent event{timer, timer->count};
     auto callback = last ? std::move(timer->callback) : timer->callback;
-    if (callback) callback(event);
+    if (callback) faults_.run("timer", [&] { callback(event); });
   }
   std::erase_if(timers_, [](const TimerHandle& t) { return !t->pending(); });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/faults.hpp"
+
 namespace platform {
 
 struct Timer;
@@ -37,7 +39,7 @@ struct Timer {
 // Timers fire in due order, each at most once a frame.
 class Timers {
  public:
-  explicit Timers(const double& now) : now_(now) {}
+  Timers(const double& now, const Faults& faults) : now_(now), faults_(faults) {}
 
   TimerHandle schedule(double delayMs, TimerCallback callback, int iterations = 1);
   static void cancel(const TimerHandle& timer);
@@ -50,6 +52,7 @@ class Timers {
 
  private:
   const double& now_;
+  const Faults& faults_;
   std::vector<TimerHandle> timers_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/tweens.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -15,8 +16,12 @@ TweenHandle Tweens::to(const ObjectPtr& object, TweenParams params) {
   return tween;
 }
 
+// A tween that ended in this frame may still wait for its completion: cancelling it then
+// drops the completion, so nothing it would start outlives the caller's teardown.
 void Tweens::cancel(const TweenHandle& tween) {
-  if (tween && tween->running()) tween->cancelled = true;
+  if (!tween || tween->cancelled || !(tween->running() || tween->params.onComplete)) return;
+  tween->cancelled = true;
+  tween->params.onComplete = nullptr;
 }
 
 void Tweens::pause(const TweenHandle& tween) {
@@ -72,11 +77,11 @@ void Tweens::update() {
     }
     if (tween->finished) ended.push_back(tween);
   }
-  for (const auto& tween : ended)
-    if (tween->params.onComplete) {
-      auto complete = std::move(tween->params.onComplete);
-      complete(tween->object);
-    }
+  for (const auto& tween : ended) {
+    if (tween->cancelled || !tween->params.onComplete) continue;
+    auto complete = std::exchange(tween->params.onComplete, nullptr);
+    faults_.run("tween completion", [&] { complete(tween->object); });
+  }
   std::erase_if(tweens_, [](const TweenHandle& t) { return !t->running(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "platform/display/object.hpp"
 #include "platform/runtime/easing.hpp"
+#include "platform/runtime/faults.hpp"
 
 namespace platform {
 
@@ -30,6 +32,10 @@ struct Tween {
   bool cancelled = false;
   bool finished = false;
   bool running() const { return !cancelled && !finished; }
+  // When a finite tween's last iteration ends, by its own clock: a pause moves it later.
+  double endsAt() const {
+    return startTime + params.delay + params.time * std::max(1, params.iterations);
+  }
 };
 using TweenHandle = std::shared_ptr<Tween>;
 
@@ -37,9 +43,11 @@ using TweenHandle = std::shared_ptr<Tween>;
 // then the completions of those that ended, in start order.
 class Tweens {
  public:
-  explicit Tweens(const double& now) : now_(now) {}
+  Tweens(const double& now, const Faults& faults) : now_(now), faults_(faults) {}
 
   TweenHandle to(const ObjectPtr& object, TweenParams params);
+  // Stops a tween for good; one that ended in this frame and still waits for its completion
+  // loses the completion.
   static void cancel(const TweenHandle& tween);
   void pause(const TweenHandle& tween);
   void resume(const TweenHandle& tween);
@@ -52,6 +60,7 @@ class Tweens {
 
  private:
   const double& now_;
+  const Faults& faults_;
   std::vector<TweenHandle> tweens_;
 };
 

@@ -35,10 +35,11 @@ void OverlayLayer::show(const ScenePtr& overlay, const OverlayOptions& options) 
   }
   // A handler may take this overlay away or show another in its place.
   auto stillShown = [&] { return shown_ && shown_->holder == holder; };
-  emit(overlay, &Scene::onCreate);
+  emit(runtime_.faults, overlay, &Scene::onCreate);
   if (!stillShown()) return;
-  emit(overlay, &Scene::onShow, ScenePhase::Will);
-  if (stillShown() && shown_->state == State::Shown) emit(overlay, &Scene::onShow, ScenePhase::Did);
+  emit(runtime_.faults, overlay, &Scene::onShow, ScenePhase::Will);
+  if (stillShown() && shown_->state == State::Shown)
+    emit(runtime_.faults, overlay, &Scene::onShow, ScenePhase::Did);
 }
 
 void OverlayLayer::hide(const std::string& effect, double time) {
@@ -49,15 +50,16 @@ void OverlayLayer::hide(const std::string& effect, double time) {
   }
   shown_->state = State::FadingOut;
   startFade(0, time);
-  emit(shown_->scene, &Scene::onHide, ScenePhase::Will);
+  emit(runtime_.faults, shown_->scene, &Scene::onHide, ScenePhase::Will);
 }
 
 void OverlayLayer::removeAtOnce() {
   if (!shown_) return;
   ShownOverlay gone = std::move(*shown_);
   shown_.reset();
-  if (gone.state != State::FadingOut) emit(gone.scene, &Scene::onHide, ScenePhase::Will);
-  emit(gone.scene, &Scene::onHide, ScenePhase::Did);
+  if (gone.state != State::FadingOut)
+    emit(runtime_.faults, gone.scene, &Scene::onHide, ScenePhase::Will);
+  emit(runtime_.faults, gone.scene, &Scene::onHide, ScenePhase::Did);
   finish(gone);
 }
 
@@ -68,12 +70,12 @@ void OverlayLayer::step() {
   if (progress < 1) return;
   if (shown_->state == State::FadingIn) {
     shown_->state = State::Shown;
-    emit(shown_->scene, &Scene::onShow, ScenePhase::Did);
+    emit(runtime_.faults, shown_->scene, &Scene::onShow, ScenePhase::Did);
     return;
   }
   ShownOverlay gone = std::move(*shown_);
   shown_.reset();
-  emit(gone.scene, &Scene::onHide, ScenePhase::Did);
+  emit(runtime_.faults, gone.scene, &Scene::onHide, ScenePhase::Did);
   finish(gone);
 }
 
@@ -95,7 +97,8 @@ void OverlayLayer::startFade(double to, double time) {
 
 void OverlayLayer::finish(const ShownOverlay& gone) {
   gone.holder->removeSelf();
-  runtime_.post([scene = gone.scene] { emit(scene, &Scene::onDestroy); });
+  runtime_.post(
+      [faults = runtime_.faults, scene = gone.scene] { emit(faults, scene, &Scene::onDestroy); });
 }
 
 }  // namespace platform

@@ -123,7 +123,7 @@ void SceneManager::remove(const std::string& name) {
   ScenePtr scene = it->second.scene;
   impl_->scenes.erase(it);
   if (impl_->running) impl_->running->forget(scene);
-  emit(scene, &Scene::onDestroy);
+  emit(impl_->runtime.faults, scene, &Scene::onDestroy);
   scene->view->removeSelf();
 }
 

@@ -21,8 +21,8 @@ SceneSwitch::SceneSwitch(ScenePtr from, ScenePtr to, const SwitchRequest& reques
 }
 
 void SceneSwitch::begin(bool create) {
-  emit(from_, &Scene::onHide, ScenePhase::Will);
-  if (create) emit(to_, &Scene::onCreate);
+  emit(runtime_.faults, from_, &Scene::onHide, ScenePhase::Will);
+  if (create) emit(runtime_.faults, to_, &Scene::onCreate);
   applyOutgoing(0);
 }
 
@@ -33,7 +33,7 @@ bool SceneSwitch::step() {
     if (!halfOver(done)) return false;
     half_ = Half::Incoming;
     startHalf();
-    emit(to_, &Scene::onShow, ScenePhase::Will);
+    emit(runtime_.faults, to_, &Scene::onShow, ScenePhase::Will);
     applyIncoming(0);
     to_->view->isVisible = true;
     return false;
@@ -44,8 +44,8 @@ bool SceneSwitch::step() {
     from_->view->isVisible = false;
     from_->view->alpha = 1;
   }
-  emit(from_, &Scene::onHide, ScenePhase::Did);
-  emit(to_, &Scene::onShow, ScenePhase::Did);
+  emit(runtime_.faults, from_, &Scene::onHide, ScenePhase::Did);
+  emit(runtime_.faults, to_, &Scene::onShow, ScenePhase::Did);
   return true;
 }
 

@@ -16,7 +16,8 @@ class DesktopSystem : public System {
   const DeviceInfo& deviceInfo() const override { return info_; }
   // Blocks while the message box is up; the answer reaches the handler on the next frame.
   void showAlert(Alert alert) override;
-  void exitApp() override { quitRequested_ = true; }
+  void exitApp() override { exitRequested_ = true; }
+  bool exitRequested() const override { return exitRequested_; }
   bool showStorePopup(const std::string& storeId, const std::vector<std::string>& stores) override;
   void setScreenSleep(bool sleepAllowed) override;
   void setStatusBarHidden(bool hidden) override { statusBarHidden_ = hidden; }
@@ -26,7 +27,6 @@ class DesktopSystem : public System {
   void windowMinimized() { minimized_ = true; }
   void windowRestored();
 
-  bool quitRequested() const { return quitRequested_; }
   bool statusBarHidden() const { return statusBarHidden_; }
 
  private:
@@ -34,7 +34,7 @@ class DesktopSystem : public System {
   Log& log_;
   DeviceInfo info_;
   std::function<void()> resumeHandler_;
-  bool quitRequested_ = false;
+  bool exitRequested_ = false;
   bool statusBarHidden_ = false;
   bool minimized_ = false;
 };

@@ -61,7 +61,7 @@ std::optional<std::string> ScriptedSystem::answerAlert(const std::string& button
   if (found == buttons.end()) {
     std::string known = buttons.empty() ? " none" : "";
     for (const auto& label : buttons) known += " \"" + label + "\"";
-    return "the alert has no button \"" + buttonLabel + "\"; it has" + known;
+    return "the alert has no such button; it has" + known;
   }
   int index = static_cast<int>(found - buttons.begin()) + 1;
   auto onAnswer = std::move(open_.back().onAnswer);

@@ -41,7 +41,7 @@ class ScriptedSystem : public System {
 
   bool alertOpen() const { return !open_.empty(); }
   const Alert* openAlert() const { return open_.empty() ? nullptr : &open_.back(); }
-  bool exitRequested() const { return exitRequested_; }
+  bool exitRequested() const override { return exitRequested_; }
 
   const std::vector<SystemCall>& calls() const { return calls_; }
   std::vector<SystemCall> calls(const std::string& what) const;

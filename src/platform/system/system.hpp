@@ -32,6 +32,8 @@ class System {
   virtual const DeviceInfo& deviceInfo() const = 0;
   virtual void showAlert(Alert alert) = 0;
   virtual void exitApp() = 0;
+  // Whether the program was asked to exit; the runs end at the next chance.
+  virtual bool exitRequested() const = 0;
   // Opens the store page of an app; returns false when there is no store to open.
   virtual bool showStorePopup(const std::string& storeId,
                               const std::vector<std::string>& stores) = 0;

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/shapes.hpp"
+#include "test_pages.hpp"
+
+namespace book {
+namespace {
+
+using testing_pages::addWholeBook;
+using testing_pages::Journal;
+
+TEST(BookStepsTest, TouchablesNameWhatATapWouldReachFrontToBack) {
+  harness::BookHarness h;
+  addWholeBook(*h.book, std::make_shared<Journal>());
+  h.start();
+  auto& display = h.platform.display;
+  auto listen = [](const platform::ObjectPtr& object) {
+    object->addTouchListener([](platform::TouchEvent&) { return true; });
+  };
+  // 1024 x 768 pixels over 2048 x 1536 units: half a pixel a unit.
+  auto next = display.newRect(h.platform.stage.top, 1900, 1400, 100, 60);
+  next->alpha = 0;
+  next->isHitTestable = true;
+  listen(next);
+  h.book->plist.registry()["next"] = next;
+  listen(display.newCircle(h.platform.stage.top, 100, 200, 30));
+  auto hidden = display.newRect(h.platform.stage.top, 500, 500, 10, 10);
+  hidden->isVisible = false;
+  listen(hidden);
+
+  h.printed.clear();
+  ASSERT_TRUE(h.runner.run("touchables # every button").ok);
+  ASSERT_GE(h.printed.size(), 2u);
+  EXPECT_EQ(h.printed[0], "- circle 50 100 30 30");
+  EXPECT_EQ(h.printed[1], "next rect 950 700 50 30");
+
+  EXPECT_EQ(h.runner.run("touchables now").message,
+            "line 1: touchables: takes no arguments, not 1 argument");
+  EXPECT_EQ(h.runner.run("state x").message, "line 1: state: takes no arguments, not 1 argument");
+}
+
+}  // namespace
+}  // namespace book
