@@ -118,6 +118,7 @@ struct RaceRow {
   const char* page;
   std::function<void(PanelTest&)> taps;
   int gridsShown = 0;
+  bool leaves = false;  // the taps turn to the home page
 };
 
 class PanelRaceTest : public PanelTest, public testing::WithParamInterface<RaceRow> {
@@ -178,7 +179,8 @@ const RaceRow kRaceRows[] = {
            r.tap("_discover");
            r.wait(100);
            r.tap("_bmBtn");
-         }},
+         },
+     .leaves = true},
     {.name = "RibbonThenDimmingTap",
      .page = "2",
      .taps =
@@ -204,8 +206,11 @@ const RaceRow kRaceRows[] = {
 TEST_P(PanelRaceTest, PanelEndsWholeAndNoGridOverAClosedPanel) {
   const RaceRow& row = GetParam();
   bootPanel();
-  if (std::string(row.page) != "cover") go(std::stoi(row.page));
-  if (std::string(row.page) == "cover") showHomeRibbon();
+  const bool home = std::string(row.page) == "cover";
+  if (home)
+    showHomeRibbon();
+  else
+    go(std::stoi(row.page));
   auto overlaysSent = count("overlays");
   row.taps(*this);
   for (int step = 0; step < 60; ++step) {
@@ -222,6 +227,8 @@ TEST_P(PanelRaceTest, PanelEndsWholeAndNoGridOverAClosedPanel) {
       std::count_if(probes->params.begin(), probes->params.end(),
                     [](const OverlayParams& p) { return p.navWidth.has_value(); }));
   EXPECT_EQ(grids, row.gridsShown);
+  // A close with no page to go to stays on the page.
+  EXPECT_EQ(gal().pageCur, home || row.leaves ? word("cover") : PageId(std::stoi(row.page)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, PanelRaceTest, testing::ValuesIn(kRaceRows), harness::rowName);
@@ -456,7 +463,9 @@ TEST_F(PanelTest, FocusLeavesWithTheHud) {
   h().platform.touches.touch(platform::TouchPhase::Began, 100 * h().book->device.scale,
                              100 * h().book->device.scale);
   h().platform.runtime.frame();
-  EXPECT_EQ(h().platform.touches.focus(), object("_volBtn"));
+  // A handle kept elsewhere (a tween's, a callback's) keeps the button alive after its page.
+  auto button = object("_volBtn");
+  EXPECT_EQ(h().platform.touches.focus(), button);
   go(3);
   EXPECT_EQ(h().platform.touches.focus(), nullptr);
 }
