@@ -35,47 +35,25 @@ void Ui::hideLoad(const UiControl& control, std::optional<double> ms) {
 
 StageList Ui::swiper() const {
   const double y = device_.screenCenterY;
+  auto arrow = [y](const char* name, double x, double xScale, bool edge) -> StageRecord {
+    return {.gen = "imageRect",
+            .name = name,
+            .x = x,
+            .y = y,
+            .w = 120,
+            .h = 240,
+            .alpha = 0.2,
+            .xScale = xScale,
+            .fill = edge ? FillKey{0, 0, 0} : FillKey{1, 1, 1},
+            .imgFile = edge ? "ui/swipedge" : "ui/swiper"};
+  };
   const double forward = device_.screenRight - 125, back = device_.screenLeft + 125;
   return {
       {.group = "swiper"},
-      {.gen = "imageRect",
-       .name = "fwrd",
-       .x = forward,
-       .y = y,
-       .w = 120,
-       .h = 240,
-       .alpha = 0.2,
-       .fill = {1, 1, 1},
-       .imgFile = "ui/swiper"},
-      {.gen = "imageRect",
-       .name = "fwrdShad",
-       .x = forward,
-       .y = y,
-       .w = 120,
-       .h = 240,
-       .alpha = 0.2,
-       .fill = {0, 0, 0},
-       .imgFile = "ui/swipedge"},
-      {.gen = "imageRect",
-       .name = "back",
-       .x = back,
-       .y = y,
-       .w = 120,
-       .h = 240,
-       .alpha = 0.2,
-       .xScale = -1,
-       .fill = {1, 1, 1},
-       .imgFile = "ui/swiper"},
-      {.gen = "imageRect",
-       .name = "backShad",
-       .x = back,
-       .y = y,
-       .w = 120,
-       .h = 240,
-       .alpha = 0.2,
-       .xScale = -1,
-       .fill = {0, 0, 0},
-       .imgFile = "ui/swipedge"},
+      arrow("fwrd", forward, 1, false),
+      arrow("fwrdShad", forward, 1, true),
+      arrow("back", back, -1, false),
+      arrow("backShad", back, -1, true),
   };
 }
 

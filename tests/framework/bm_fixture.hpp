@@ -35,6 +35,15 @@ inline PageBehaviour sendsBookmark(BookmarkParams params, PageBehaviour behaviou
 // The home page's own request.
 inline const BookmarkParams kHomeRequest{.tAlpha = 0, .showBM = 0, .showVol = 0};
 
+// A headless screen of that size and device model.
+inline platform::PlatformOptions screenOptions(int pixelWidth, int pixelHeight, const char* model) {
+  auto options = harness::headlessOptions();
+  options.pixelWidth = pixelWidth;
+  options.pixelHeight = pixelHeight;
+  options.model = model;
+  return options;
+}
+
 // A book of test pages whose HUD is driven through taps on its objects.
 class HudTest : public testing::Test {
  protected:

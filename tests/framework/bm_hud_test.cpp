@@ -36,11 +36,7 @@ class HudGeometryTest : public HudTest, public testing::WithParamInterface<Geome
 
 TEST_P(HudGeometryTest, RibbonAndPanelStandOnTheAxis) {
   const GeometryRow& row = GetParam();
-  auto options = harness::headlessOptions();
-  options.pixelWidth = row.pixelWidth;
-  options.pixelHeight = row.pixelHeight;
-  options.model = row.model;
-  boot({}, options);
+  boot({}, screenOptions(row.pixelWidth, row.pixelHeight, row.model));
   go(2);
   const Device& device = h().book->device;
   EXPECT_DOUBLE_EQ(geometry().k, row.k);

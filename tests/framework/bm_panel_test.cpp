@@ -113,94 +113,46 @@ TEST_F(PanelTest, CustomRibbonEventNeitherPausesNorOpens) {
   EXPECT_EQ(*quits, 1);  // the ribbon stays off until the page switches it on
 }
 
+// One tap on a registered object and the wait after it.
+struct RaceTap {
+  const char* object;
+  double waitAfter = 0;
+};
+
 struct RaceRow {
   const char* name;
   const char* page;
-  std::function<void(PanelTest&)> taps;
+  bool openFirst = true;
+  std::vector<RaceTap> taps;
+  int repeat = 1;  // how many times the taps run
   int gridsShown = 0;
   bool leaves = false;  // the taps turn to the home page
 };
 
-class PanelRaceTest : public PanelTest, public testing::WithParamInterface<RaceRow> {
- public:
-  void tap(const std::string& name) { h().tapObject(name); }
-  void wait(double ms) { h().wait(ms); }
-  void open() { openPanel(); }
-};
+class PanelRaceTest : public PanelTest, public testing::WithParamInterface<RaceRow> {};
 
 const RaceRow kRaceRows[] = {
     {.name = "DimmingTapDuringPageGridWait",
      .page = "2",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           r.open();
-           r.tap("_pages");
-           r.wait(100);
-           r.tap("_touchScreen");
-         }},
+     .taps = {{"_pages", 100}, {"_touchScreen"}}},
     {.name = "DimmingTapWithPageGridOpen",
      .page = "2",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           r.open();
-           r.tap("_pages");
-           r.wait(700);
-           r.tap("_touchScreen");
-         },
+     .taps = {{"_pages", 700}, {"_touchScreen"}},
      .gridsShown = 1},
-    {.name = "TwoCoverItemsWithin250ms",
-     .page = "cover",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           r.open();
-           r.tap("lang");
-           r.wait(100);
-           r.tap("credits");
-         }},
+    {.name = "TwoCoverItemsWithin250ms", .page = "cover", .taps = {{"lang", 100}, {"credits"}}},
     {.name = "RibbonAfterCoverDiscoverClose",
      .page = "cover",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           r.open();
-           r.tap("discover");
-           r.wait(540);
-           r.tap("_bmBtn");
-         }},
+     .taps = {{"discover", 540}, {"_bmBtn"}}},
     {.name = "RibbonDuringBookDiscover",
      .page = "2",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           r.open();
-           r.tap("_discover");
-           r.wait(100);
-           r.tap("_bmBtn");
-         },
+     .taps = {{"_discover", 100}, {"_bmBtn"}},
      .leaves = true},
-    {.name = "RibbonThenDimmingTap",
-     .page = "2",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           r.open();
-           r.tap("_bmBtn");
-           r.wait(100);
-           r.tap("_touchScreen");
-         }},
+    {.name = "RibbonThenDimmingTap", .page = "2", .taps = {{"_bmBtn", 100}, {"_touchScreen"}}},
     {.name = "RibbonTappedOverAndOver",
      .page = "2",
-     .taps =
-         [](PanelTest& t) {
-           auto& r = static_cast<PanelRaceTest&>(t);
-           for (int i = 0; i < 12; ++i) {
-             r.tap("_bmBtn");
-             r.wait(90);
-           }
-         }},
+     .openFirst = false,
+     .taps = {{"_bmBtn", 90}},
+     .repeat = 12},
 };
 
 TEST_P(PanelRaceTest, PanelEndsWholeAndNoGridOverAClosedPanel) {
@@ -212,7 +164,12 @@ TEST_P(PanelRaceTest, PanelEndsWholeAndNoGridOverAClosedPanel) {
   else
     go(std::stoi(row.page));
   auto overlaysSent = count("overlays");
-  row.taps(*this);
+  if (row.openFirst) openPanel();
+  for (int run = 0; run < row.repeat; ++run)
+    for (const RaceTap& tap : row.taps) {
+      h().tapObject(tap.object);
+      h().wait(tap.waitAfter);
+    }
   for (int step = 0; step < 60; ++step) {
     h().wait(50);
     if (overlay() == overlayPath("pages")) {

@@ -264,11 +264,7 @@ class UiExitTest : public HudTest, public testing::WithParamInterface<ExitRow> {
 
 TEST_P(UiExitTest, CloseCrossInTheCornerSendsExit) {
   const ExitRow& row = GetParam();
-  auto options = harness::headlessOptions();
-  options.pixelWidth = row.pixelWidth;
-  options.pixelHeight = row.pixelHeight;
-  options.model = row.model;
-  boot({}, options);
+  boot({}, screenOptions(row.pixelWidth, row.pixelHeight, row.model));
   go(2);
   auto exits = count("exit");
   // Above the page's HUD, as in an overlay's view.
