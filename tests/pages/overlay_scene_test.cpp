@@ -63,6 +63,7 @@ TEST_F(OverlayTest, PanelDropsInAndLeavesBeforeTheHide) {
   EXPECT_DOUBLE_EQ(panel->y, -600);
   EXPECT_DOUBLE_EQ(panel->alpha, 0);
   EXPECT_EQ(probes->params.back().page, "vantle");
+  EXPECT_NE(h().state().find(" overlay=pages.overlay_probe"), std::string::npos);
   h().wait(600);
   EXPECT_DOUBLE_EQ(panel->y, 768);
   EXPECT_DOUBLE_EQ(panel->alpha, 1);
