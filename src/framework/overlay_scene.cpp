@@ -1,6 +1,6 @@
 #include "framework/overlay_scene.hpp"
 
-#include "framework/overlays.hpp"
+#include "framework/overlay_request.hpp"
 
 namespace book {
 

@@ -9,6 +9,7 @@
 #include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
 #include "framework/gal.hpp"
+#include "framework/overlay_request.hpp"
 #include "framework/plist.hpp"
 #include "framework/ui.hpp"
 #include "platform/platform.hpp"
@@ -17,20 +18,6 @@
 #include "presets/animpresets.hpp"
 
 namespace book {
-
-// The parameters an overlay's create reads; the keys in use.
-struct OverlayParams {
-  std::optional<std::string> page;  // the parental gate's destination
-  std::optional<double> navWidth;   // the page grid's panel width
-};
-
-// How a caller shows an overlay: modal or not, the fade-in and the overlay's parameters.
-struct OverlayRequest {
-  bool isModal = false;
-  std::string effect = "fade";
-  double time = 0;  // ms of the fade-in
-  OverlayParams params;
-};
 
 // The modules an overlay builds and sounds with.
 struct OverlayServices {

@@ -7,27 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/overlay_request.hpp"
 #include "framework/overlay_scene.hpp"
 
 namespace book {
-
-// The overlays' requests and their hide fades, by overlay name.
-struct OverlayFade {
-  std::string name;
-  bool isModal = false;
-  double fadeIn = 0;    // ms
-  double hideFade = 0;  // ms
-};
-const std::vector<OverlayFade>& overlayFades();
-// The entry of the overlay of a module path; none for an overlay not in the table.
-const OverlayFade* overlayFade(const std::string& path);
-// The hide fade of an overlay not in the table.
-inline constexpr double kDefaultHideFade = 250;
-
-// "pages.overlay_" and the overlay's name.
-std::string overlayPath(const std::string& name);
-// The request of an overlay in the table, with its parameters.
-OverlayRequest overlayRequest(const std::string& name, OverlayParams params = {});
 
 // Overlay modules by module path. Showing one makes the module afresh, shows its scene above
 // the page and unloads it when the scene is destroyed, so every show starts from scratch.
