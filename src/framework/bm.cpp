@@ -457,7 +457,11 @@ void Bm::adaptBM(const HudRequest& request) {
   const double time = request.time.value_or(1);
   if (request.dispatch) ribbonEvent_ = request.dispatch;
   if (request.nilDispatch) ribbonEvent_.reset();
-  if (request.enable) setTouch("_bmBtn", *request.enable);
+  if (request.enable) {
+    // The page takes the ribbon back: a hold for the face flip is over.
+    holdRibbon_ = false;
+    setTouch("_bmBtn", *request.enable);
+  }
   auto named = [this](const std::string& name) {
     auto layer = hudGroup("_" + name);
     if (!layer) s_.platform.log.print("adaptBM: the HUD has no group _" + name);

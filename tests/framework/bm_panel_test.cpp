@@ -215,6 +215,24 @@ TEST_F(PanelTest, PageGridOpensWithItsWidthAndLeavesWithTheClose) {
   EXPECT_FALSE(gal().isPaused);
 }
 
+TEST_F(PanelTest, NavInitWithAPageClosesThenTurnsThere) {
+  bootPanel();
+  go(2);
+  openPanel();
+  h().tapObject("_pages");
+  h().wait(1100);
+  h().platform.runtime.events.dispatch(
+      {.name = "navInit", .payload = NavInitParams{.page = PageId(5)}});
+  EXPECT_EQ(bm().panel(), Bm::Panel::Closing);
+  EXPECT_FALSE(bm().pageGrid());
+  h().wait(200);
+  EXPECT_DOUBLE_EQ(object("_blackScreen")->alpha, 0.5);  // the page goes dimmed
+  EXPECT_EQ(gal().pageCur, PageId(2));
+  h().wait(1000);
+  EXPECT_EQ(gal().pageCur, PageId(5));
+  EXPECT_EQ(overlay(), "");
+}
+
 class TextSwitchTest : public PanelTest {
  protected:
   platform::GroupPtr layer;
@@ -369,6 +387,8 @@ TEST_F(PanelTest, CoverDiscoverClosesThenSendsTogglePg) {
   EXPECT_FALSE(listening("_bmBtn"));
   gal().adaptBM({.enable = true});
   EXPECT_TRUE(listening("_bmBtn"));
+  openPanel();
+  EXPECT_TRUE(listening("_bmBtn"));  // the ribbon closes the panel again
 }
 
 TEST_F(PanelTest, ParentsItemDoesNothing) {
