@@ -56,6 +56,17 @@ HudGeometry hudGeometry(const Device& device) {
   return geometry;
 }
 
+StageRecord fullScreenShade(const Device& device, const std::string& name, double alpha) {
+  return {.gen = "rect",
+          .name = name,
+          .x = device.screenCenterX,
+          .y = device.screenCenterY,
+          .w = device.screenWidth,
+          .h = device.screenHeight,
+          .alpha = alpha,
+          .fill = {0, 0, 0}};
+}
+
 StageList frameRecords(const Device& device, const std::string& group, const std::string& frame,
                        const std::string& edge) {
   return {
@@ -176,14 +187,7 @@ StageList hudSetupList(const Device& device, const HudGeometry& g) {
        .alpha = 0,
        .mode = "multiply",
        .imgFile = "ui/blackramp"},
-      {.gen = "rect",
-       .name = "_blackScreen",
-       .x = device.screenCenterX,
-       .y = device.screenCenterY,
-       .w = device.screenWidth,
-       .h = device.screenHeight,
-       .alpha = 0,
-       .fill = {0, 0, 0}},
+      fullScreenShade(device, "_blackScreen", 0),
 
       {.group = "_volNav"},
       {.gen = "button",

@@ -29,6 +29,8 @@ inline constexpr double kRibbonHeight = 400;
 // How a shared builder names its objects: the HUD's "_bmclr", an overlay's "bmclr_1".
 using NameOf = std::function<std::string(const std::string& base)>;
 
+// A black rectangle over the whole screen: the HUD's black screen, an overlay's dimmer.
+StageRecord fullScreenShade(const Device& device, const std::string& name, double alpha);
 // The full-screen frame and the page-edge strip just beyond the right edge.
 StageList frameRecords(const Device& device, const std::string& group, const std::string& frame,
                        const std::string& edge);

@@ -1,6 +1,7 @@
 #include "pages/overlay_template.hpp"
 
-#include "framework/overlays.hpp"
+#include "framework/hud_stages.hpp"
+#include "framework/overlay_request.hpp"
 
 namespace book {
 
@@ -8,18 +9,7 @@ OverlayTemplate::OverlayTemplate(const OverlayServices& services)
     : OverlayScene(services, overlayPath("template")) {}
 
 void OverlayTemplate::create(const OverlayParams&) {
-  const Device& device = services.device;
-  build({
-      {.group = "bg"},
-      {.gen = "rect",
-       .name = "frame",
-       .x = device.screenCenterX,
-       .y = device.screenCenterY,
-       .w = device.screenWidth,
-       .h = device.screenHeight,
-       .alpha = 0.4,
-       .fill = {0, 0, 0}},
-  });
+  build({{.group = "bg"}, fullScreenShade(services.device, "frame", 0.4)});
 }
 
 }  // namespace book

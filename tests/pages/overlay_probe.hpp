@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"
 
 namespace book::testing_support {
@@ -35,14 +36,7 @@ class ProbeOverlay : public OverlayScene {
     const Device& device = services.device;
     build({
         {.group = "bg"},
-        {.gen = "rect",
-         .name = "probe_dimmer",
-         .x = device.screenCenterX,
-         .y = device.screenCenterY,
-         .w = device.screenWidth,
-         .h = device.screenHeight,
-         .alpha = 0.4,
-         .fill = {0, 0, 0}},
+        fullScreenShade(device, "probe_dimmer", 0.4),
         {.group = "panel", .gX = device.screenCenterX},
         {.gen = "rect", .name = "probe_card", .x = 1024, .y = 768, .w = 800, .h = 600},
     });
