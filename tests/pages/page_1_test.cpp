@@ -56,6 +56,7 @@ struct Page1Test : testing::Test {
   }
   int part() { return h->gal().part ? std::get<int>(*h->gal().part) : 0; }
   double alphaOf(const std::string& name) { return h->find(name)->alpha; }
+  double hudAlpha(const std::string& group) { return h->book->bm.groups().at(group)->alpha; }
   bool takesTaps(const std::string& name) { return h->find(name)->hasTouchListener(); }
   int numbersShown() {
     int shown = 0;
@@ -87,6 +88,11 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
   const WalkRow& row = GetParam();
   open(row.voOn, row.textOn);
   const book::Device& d = h->book->device;
+
+  // The page's own bookmark request: the HUD's parts start transparent.
+  EXPECT_DOUBLE_EQ(hudAlpha("_bm"), 0);
+  EXPECT_DOUBLE_EQ(hudAlpha("_volNav"), 0);
+  EXPECT_LT(hudAlpha("_frame"), 1);
 
   // Part 1: the sepia frame and the title over the brown screen, which fades.
   ASSERT_TRUE(h->find("forest"));
@@ -122,6 +128,10 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
   }
   EXPECT_TRUE(takesTaps("zekoBtn1"));
   h->wait(std::max(0.0, part2 + 4100 - h->now()));
+  // The frame came in from the start, the ribbon and the sound button with part 2.
+  EXPECT_DOUBLE_EQ(hudAlpha("_frame"), 1);
+  EXPECT_DOUBLE_EQ(hudAlpha("_bm"), 1);
+  EXPECT_DOUBLE_EQ(hudAlpha("_volNav"), 1);
   EXPECT_DOUBLE_EQ(alphaOf("gp.text2"), row.textOn ? 1 : 0.01);
 
   // Counting: a bird tapped twice counts once.
@@ -191,11 +201,13 @@ TEST_F(Page1Test, NarrationSwitchedAtEveryPartAndThePanelMidCountNeitherStallNor
 
   for (int n = 1; n <= 6; ++n) h->tap("zekoBtn" + std::to_string(n));
   // The navigation panel stands everything still; closing it lets the count go on.
-  h->gal().isPaused = true;
-  h->gal().pauseAll();
+  h->tapObject("_bmBtn");
+  h->wait(800);
+  ASSERT_EQ(h->book->bm.panel(), book::Bm::Panel::Open);
   h->wait(3000);
-  h->gal().isPaused = false;
-  h->gal().resumeAll();
+  h->tapObject("_touchScreen");
+  h->wait(300);
+  ASSERT_EQ(h->book->bm.panel(), book::Bm::Panel::Closed);
   for (int n = 3; n <= kBirds; ++n) h->tap("zekoBtn" + std::to_string(n));
   h->wait(50);
   EXPECT_EQ(numbersShown(), kBirds);

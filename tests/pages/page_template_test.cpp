@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
+#include "pages/page_helper.hpp"
 #include "pages/page_rig.hpp"
 #include "pages/story_page.hpp"
 
@@ -247,6 +250,28 @@ TEST_F(GateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
   EXPECT_FALSE(h->gal().part.has_value());
   EXPECT_EQ(page->secondParts, 0);
+}
+
+// The skeleton's copy opens the parental gate, never the maker's overlay itself.
+TEST(PageHelperTest, OpensTheParentalGateAndNotTheMakersOverlay) {
+  harness::BookHarness h{optionsFor(pages_test::kBookAssets)};
+  pages_test::standAsPage1(h, [](const book::PageServices& services) {
+    return std::make_unique<book::PageHelper>(services);
+  });
+  h.start();
+  const std::string gate = "no overlay module pages.overlay_pgate: nothing is shown";
+  auto asked = [&](const std::string& line) {
+    return std::count(h.log().begin(), h.log().end(), line);
+  };
+  h.gal().changePage(1);
+  double shownAt = -1;
+  for (int frame = 0; frame < 200 && shownAt < 0; ++frame) {
+    h.wait(1000.0 / 60);
+    if (asked(gate)) shownAt = h.now();
+  }
+  ASSERT_GT(shownAt, 0);
+  EXPECT_EQ(asked(gate), 1);
+  for (const auto& line : h.log()) EXPECT_EQ(line.find("overlay_vantle"), std::string::npos);
 }
 
 }  // namespace
