@@ -181,6 +181,8 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
   if (row.voOn)
     expected = {"audio/eng/eng_1_1.ogg", "audio/eng/eng_1_2.ogg", "audio/eng/eng_1_3.ogg"};
   EXPECT_EQ(narrationsPlayed(), expected);
+  // Every HUD request named a group of the HUD.
+  for (const auto& line : h->log()) EXPECT_EQ(line.find("adaptBM"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Narration, Page1WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
