@@ -31,8 +31,10 @@ void Gal::stashTimer(const std::string& key, platform::TimerHandle timer) {
 }
 
 void Gal::stashTransition(const std::string& tag, platform::TweenHandle tween) {
+  // As with timers: a tag reused by an endless chain keeps only the tweens still running.
+  std::erase_if(replacedTransitions_, [](const auto& replaced) { return !replaced->running(); });
   auto& slot = transitionStash_[tag];
-  if (slot && slot != tween) replacedTransitions_.push_back(slot);
+  if (slot && slot != tween && slot->running()) replacedTransitions_.push_back(slot);
   slot = std::move(tween);
 }
 

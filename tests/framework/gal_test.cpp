@@ -76,6 +76,18 @@ TEST_F(GalTest, ReplacedTweenDiesWithThePage) {
   EXPECT_TRUE(gal.transitionStash().empty());
 }
 
+TEST_F(GalTest, FinishedHandlesReplacedUnderTheirKeyAreLetGo) {
+  std::weak_ptr<platform::Tween> finishedTween = tween("first", 100);
+  std::weak_ptr<platform::Timer> firedTimer = timer("first", 100);
+  gal.stashTransition("sun", finishedTween.lock());
+  gal.stashTimer("step", firedTimer.lock());
+  runtime.advance(200);
+  gal.stashTransition("sun", tween("second", 100));
+  gal.stashTimer("step", timer("second", 100));
+  EXPECT_TRUE(finishedTween.expired());
+  EXPECT_TRUE(firedTimer.expired());
+}
+
 TEST_F(GalTest, CancelTransitionKeepsItsEntryCancelTimerRemovesIt) {
   auto moving = tween("tween", 100);
   gal.stashTransition("sun", moving);
