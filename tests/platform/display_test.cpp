@@ -101,6 +101,14 @@ TEST_F(DisplayTest, InsertAtIndexFrontBackAndRemoveTwice) {
   EXPECT_TRUE(a->removed());
 }
 
+TEST_F(DisplayTest, ChildOutlivingItsGroupIsLeftParentless) {
+  auto child = display.newRect(nullptr, 10, 10, 1, 1);
+  display.newGroup()->insert(child);  // the group goes at once; a registry keeps the child
+  EXPECT_EQ(child->parent(), nullptr);
+  child->removeSelf();
+  EXPECT_TRUE(child->removed());
+}
+
 struct HitCase {
   std::string name;
   bool ownVisible = true;

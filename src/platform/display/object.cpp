@@ -79,6 +79,10 @@ void DisplayObject::set(Prop prop, double value) {
   }
 }
 
+Group::~Group() {
+  for (const auto& child : children_) child->parent_ = nullptr;
+}
+
 void DisplayObject::removeSelf() {
   if (parent_) {
     parent_->remove(shared_from_this());
