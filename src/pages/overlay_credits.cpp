@@ -38,19 +38,6 @@ StageRecord styled(StageRecord record, const Components& fill, const std::string
   return record;
 }
 
-StageRecord fullScreenRect(const Device& device, const std::string& name, Components fill,
-                           double alpha) {
-  StageRecord record{.gen = "rect",
-                     .name = name,
-                     .x = device.screenCenterX,
-                     .y = device.screenCenterY,
-                     .w = device.screenWidth,
-                     .h = device.screenHeight,
-                     .alpha = alpha};
-  record.fill.value = std::move(fill);
-  return record;
-}
-
 StageRecord image(const std::string& name, const std::string& file, double x, double y, double w,
                   double h) {
   return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = file};
@@ -59,15 +46,17 @@ StageRecord image(const std::string& name, const std::string& file, double x, do
 StageList creditsStage(const Device& device) {
   const double cx = device.screenCenterX, cy = device.screenCenterY;
   const double w = device.screenWidth;
-  StageRecord band = fullScreenRect(device, "clrBlock_c", {0, 0, 0}, 1);
+  StageRecord band = fullScreenShade(device, "clrBlock_c", 1);
   band.h = 500;
   StageRecord crewWidth{
       .gen = "rect", .name = "crewWidth_c", .x = cx, .w = 1800, .h = 1, .alpha = 0};
   StageRecord buffer{
       .gen = "rect", .name = "buffer", .x = cx, .y = 50, .w = 1, .h = 100, .alpha = 0};
+  StageRecord warmBrown = fullScreenShade(device, "bg_c", 1);
+  warmBrown.fill = {0.45, 0.3, 0.2};
   StageList list{
       {.group = "clr"},
-      fullScreenRect(device, "bg_c", {0.45, 0.3, 0.2}, 1),
+      warmBrown,
       {.group = "paper"},
       {.group = "shadow", .gX = cx, .gY = cy, .gAlpha = 0.4, .gRotate = -30},
       image("stress_lowL_c", "shared/grad1", cx, cy - 450, w * 1.5, 400),
@@ -85,7 +74,7 @@ StageList creditsStage(const Device& device) {
       list.end(),
       {
           {.group = "blackLevel"},
-          fullScreenRect(device, "back_c", {0, 0, 0}, 0.3),
+          fullScreenShade(device, "back_c", 0.3),
           {.group = "group1", .gAnchor = {0.5, 1}, .gX = cx, .gY = cy},
           creditText("players_c", 1, 50, cx, 0),
           {.group = "group2"},

@@ -1,5 +1,6 @@
 #include "pages/overlay_lang.hpp"
 
+#include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"
 
 namespace book {
@@ -44,19 +45,11 @@ StageList langStage(const Device& device) {
                        .w = kIconSize,
                        .h = kIconSize};
   };
-  StageRecord dimmer{.gen = "rect",
-                     .name = "bg_lang",
-                     .x = device.screenCenterX,
-                     .y = device.screenCenterY,
-                     .w = device.screenWidth,
-                     .h = device.screenHeight,
-                     .alpha = 0.4,
-                     .fill = {0, 0, 0}};
   StageRecord returnButton = image("btn_rtn", "ui/btn_rtn", 1640, 250, 140, 140);
   returnButton.dispatch = "hideOverlay";
   return {
       {.group = "bg"},
-      dimmer,
+      fullScreenShade(device, "bg_lang", 0.4),
       {.group = "frame", .gX = device.screenCenterX, .gScale = device.scale},
       image("bg_paper", "ui/bg_paper", 1024, 768, 1400, 1000),
       image("frame2", "ui/frame_lang", 1024, 768, 1300, 900),

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "framework/hud_stages.hpp"
 #include "framework/object_fields.hpp"
 #include "framework/overlays.hpp"
 #include "presets/sc_table.hpp"
@@ -29,14 +30,7 @@ const std::string kGateFont = "playtime";
 StageList gateStage(const Device& device) {
   return {
       {.group = "bg"},
-      {.gen = "rect",
-       .name = "frame",
-       .x = device.screenCenterX,
-       .y = device.screenCenterY,
-       .w = device.screenWidth,
-       .h = device.screenHeight,
-       .alpha = 0,
-       .fill = {0, 0, 0}},
+      fullScreenShade(device, "frame", 0),
       {.group = "gate", .gX = device.screenCenterX, .gAlpha = 0},
       {.gen = "imageRect",
        .name = "box",

@@ -1,5 +1,6 @@
 #include "pages/overlay_vantle.hpp"
 
+#include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"
 
 namespace book {
@@ -13,14 +14,7 @@ void OverlayVantle::create(const OverlayParams&) {
   const Device& device = services.device;
   build({
       {.group = "bg"},
-      {.gen = "rect",
-       .name = "vantle_dimmer",
-       .x = device.screenCenterX,
-       .y = device.screenCenterY,
-       .w = device.screenWidth,
-       .h = device.screenHeight,
-       .alpha = 0.6,
-       .fill = {0, 0, 0}},
+      fullScreenShade(device, "vantle_dimmer", 0.6),
       {.group = "card", .gX = device.screenCenterX, .gScale = device.scale},
       {.gen = "rect",
        .name = "vantle_card",
