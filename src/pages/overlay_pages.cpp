@@ -1,6 +1,5 @@
 #include "pages/overlay_pages.hpp"
 
-#include <charconv>
 #include <cmath>
 
 #include "framework/object_fields.hpp"
@@ -17,11 +16,11 @@ constexpr double kNumberSize = 44;
 constexpr double kStartScale = 0.4;
 constexpr double kDimmed = 0.8;
 
+// The page a thumbnail's name names; 0 for a name that is no page of the grid.
 int pageNumber(const std::string& name) {
-  int n = 0;
-  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
-  bool whole = error == std::errc() && end == name.data() + name.size();
-  return whole && n >= 1 && n <= PageGridLayout::kCells ? n : 0;
+  PageId id = readPageId(name);
+  const int* n = std::get_if<int>(&id);
+  return n && *n >= 1 && *n <= PageGridLayout::kCells ? *n : 0;
 }
 
 }  // namespace
