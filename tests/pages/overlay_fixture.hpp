@@ -15,14 +15,19 @@ namespace book::testing_support {
 // The whole book of test pages with the shipped text tables and the book's own overlays.
 class MenuOverlayTest : public testing::Test {
  protected:
-  static platform::PlatformOptions options() {
+  static platform::PlatformOptions options(int pixelWidth, int pixelHeight) {
     auto options = harness::headlessOptions();
+    options.pixelWidth = pixelWidth;
+    options.pixelHeight = pixelHeight;
     options.assets = std::filesystem::path(BOOK_FIXTURES) / ".." / ".." / "assets";
     options.storeAppId = "other.app";
     return options;
   }
 
-  MenuOverlayTest() { h.book->pages.clear(); }
+  explicit MenuOverlayTest(int pixelWidth = 1024, int pixelHeight = 768)
+      : h(options(pixelWidth, pixelHeight)) {
+    h.book->pages.clear();
+  }
 
   void start() {
     testing_pages::addWholeBook(*h.book, journal);
@@ -40,7 +45,7 @@ class MenuOverlayTest : public testing::Test {
     return it == registry.end() ? nullptr : it->second;
   }
 
-  harness::BookHarness h{options()};
+  harness::BookHarness h;
   std::shared_ptr<testing_pages::Journal> journal = std::make_shared<testing_pages::Journal>();
 };
 

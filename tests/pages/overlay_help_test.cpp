@@ -25,5 +25,21 @@ TEST_F(HelpTest, ShowsTheHelpLinesBesideTheControlsAndClosesByTheRibbonAtOnce) {
   EXPECT_EQ(overlay(), "");
 }
 
+class WideHelpTest : public MenuOverlayTest {
+ protected:
+  WideHelpTest() : MenuOverlayTest(2732, 1536) {}
+};
+
+TEST_F(WideHelpTest, BackgroundsStretchToTheScreenAndTheLabelsKeepToTheRightEdge) {
+  start();
+  show("help", {}, 300);
+  const auto& device = h.book->device;
+  ASSERT_GT(device.screenWidth, 2048);
+  EXPECT_NEAR(object("bg_help")->contentBounds().width(), device.screenWidth, 0.5);
+  EXPECT_NEAR(h.find("gp.texture")->contentBounds().width(), device.screenWidth, 0.5);
+  EXPECT_GT(object("icon_lang")->contentBounds().xMin, device.screenRight - 306);
+  EXPECT_GT(object("help_bm")->contentBounds().xMin, device.screenCenterX);
+}
+
 }  // namespace
 }  // namespace book::testing_support
