@@ -1,5 +1,11 @@
 #include "pages/register_pages.hpp"
 
+#include "pages/overlay_credits.hpp"
+#include "pages/overlay_help.hpp"
+#include "pages/overlay_lang.hpp"
+#include "pages/overlay_pages.hpp"
+#include "pages/overlay_pgate.hpp"
+#include "pages/overlay_vantle.hpp"
 #include "pages/page_1.hpp"
 
 namespace book {
@@ -8,6 +14,25 @@ namespace book {
 void registerPages(PageRegistry& pages) {
   pages.add(pageModulePath("1"),
             [](const PageServices& services) { return std::make_unique<Page1>(services); });
+}
+
+namespace {
+
+template <class Overlay>
+void addOverlay(Overlays& overlays, const std::string& name) {
+  overlays.add(overlayPath(name),
+               [](const OverlayServices& services) { return std::make_unique<Overlay>(services); });
+}
+
+}  // namespace
+
+void registerOverlays(Overlays& overlays) {
+  addOverlay<OverlayPgate>(overlays, "pgate");
+  addOverlay<OverlayLang>(overlays, "lang");
+  addOverlay<OverlayPages>(overlays, "pages");
+  addOverlay<OverlayCredits>(overlays, "credits");
+  addOverlay<OverlayHelp>(overlays, "help");
+  addOverlay<OverlayVantle>(overlays, "vantle");
 }
 
 }  // namespace book

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
 #include "pages/page_helper.hpp"
@@ -158,7 +156,7 @@ class GatedPage : public book::StoryPage {
 };
 
 // The gated page as page 1, with a narration of 3000 ms; the template as page 2.
-struct GateTest : testing::Test {
+struct NarrationGateTest : testing::Test {
   ContentFolder content;
   std::unique_ptr<harness::BookHarness> h;
   GatedPage* page = nullptr;
@@ -184,7 +182,7 @@ struct GateTest : testing::Test {
   void switchNarration(bool on) { pages_test::switchNarration(*h, on); }
 };
 
-TEST_F(GateTest, NarrationGateOpensWhenThePartHasBeenTold) {
+TEST_F(NarrationGateTest, NarrationGateOpensWhenThePartHasBeenTold) {
   open(0);
   waitUntil(3900);
   EXPECT_FALSE(buttonOn());
@@ -192,12 +190,12 @@ TEST_F(GateTest, NarrationGateOpensWhenThePartHasBeenTold) {
   EXPECT_TRUE(buttonOn());
 }
 
-TEST_F(GateTest, NarrationGateWithNarrationOffOpensAtOnce) {
+TEST_F(NarrationGateTest, NarrationGateWithNarrationOffOpensAtOnce) {
   open(0, false);
   EXPECT_TRUE(buttonOn());
 }
 
-TEST_F(GateTest, VoiceOffWaitIsChosenWhenTheNarrationCompletes) {
+TEST_F(NarrationGateTest, VoiceOffWaitIsChosenWhenTheNarrationCompletes) {
   open(2000);
   waitUntil(1500);
   EXPECT_FALSE(buttonOn());
@@ -214,7 +212,7 @@ TEST_F(GateTest, VoiceOffWaitIsChosenWhenTheNarrationCompletes) {
   EXPECT_FALSE(buttonOn());
 }
 
-TEST_F(GateTest, VoiceOffWaitWithNarrationOnOpensAtTheNarrationsEnd) {
+TEST_F(NarrationGateTest, VoiceOffWaitWithNarrationOnOpensAtTheNarrationsEnd) {
   open(2000);
   waitUntil(3900);
   EXPECT_FALSE(buttonOn());
@@ -222,7 +220,7 @@ TEST_F(GateTest, VoiceOffWaitWithNarrationOnOpensAtTheNarrationsEnd) {
   EXPECT_TRUE(buttonOn());
 }
 
-TEST_F(GateTest, TwoQuickTapsGiveOnePartChange) {
+TEST_F(NarrationGateTest, TwoQuickTapsGiveOnePartChange) {
   open(0, false);
   h->tap("btn");
   h->wait(100);
@@ -233,7 +231,7 @@ TEST_F(GateTest, TwoQuickTapsGiveOnePartChange) {
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "1");
 }
 
-TEST_F(GateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
+TEST_F(NarrationGateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
   open(2000, false);
   auto button = h->find("btn");
   h->gal().changePage(2);
@@ -242,7 +240,7 @@ TEST_F(GateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
   EXPECT_FALSE(button->hasTouchListener());
 }
 
-TEST_F(GateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
+TEST_F(NarrationGateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
   open(0, false);
   h->tap("btn");
   h->gal().changePage(2);
@@ -252,26 +250,24 @@ TEST_F(GateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
   EXPECT_EQ(page->secondParts, 0);
 }
 
-// The skeleton's copy opens the parental gate, never the maker's overlay itself.
-TEST(PageHelperTest, OpensTheParentalGateAndNotTheMakersOverlay) {
+// The skeleton's copy opens the parental gate, bound for the maker's information overlay,
+// 200 ms after its setup, never that overlay itself.
+TEST(PageHelperTest, OpensTheParentalGateBoundForTheMakersOverlay) {
   harness::BookHarness h{optionsFor(pages_test::kBookAssets)};
   pages_test::standAsPage1(h, [](const book::PageServices& services) {
     return std::make_unique<book::PageHelper>(services);
   });
   h.start();
-  const std::string gate = "no overlay module pages.overlay_pgate: nothing is shown";
-  auto asked = [&](const std::string& line) {
-    return std::count(h.log().begin(), h.log().end(), line);
-  };
   h.gal().changePage(1);
   double shownAt = -1;
   for (int frame = 0; frame < 200 && shownAt < 0; ++frame) {
     h.wait(1000.0 / 60);
-    if (asked(gate)) shownAt = h.now();
+    if (!h.platform.scenes->overlayName().empty()) shownAt = h.now();
   }
   ASSERT_GT(shownAt, 0);
-  EXPECT_EQ(asked(gate), 1);
-  for (const auto& line : h.log()) EXPECT_EQ(line.find("overlay_vantle"), std::string::npos);
+  EXPECT_EQ(h.platform.scenes->overlayName(), "pages.overlay_pgate");
+  h.wait(2000);
+  EXPECT_EQ(h.platform.scenes->overlayName(), "pages.overlay_pgate");
 }
 
 }  // namespace
