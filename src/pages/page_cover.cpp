@@ -8,7 +8,15 @@
 #include "platform/render/renderer.hpp"
 
 namespace book {
+
+struct PageCover::PopTime {
+  std::string name;
+  double time, delay;
+};
+
 namespace {
+
+using PopTime = PageCover::PopTime;
 
 const Components kPaper{0.96, 0.93, 0.84};
 const FadeColor kStoryBrown{90.0 / 255, 54.0 / 255, 25.0 / 255};
@@ -20,12 +28,6 @@ FillKey paint(const Components& color) {
   fill.value = color;
   return fill;
 }
-
-// The times of a pop, in seconds.
-struct PopTime {
-  const char* name;
-  double time, delay;
-};
 
 // The cover art pops up in part 1 and down in part 2.
 const std::vector<PopTime> kCoverArtUp = {{"tree1", 0.5, 0},
@@ -436,16 +438,7 @@ void PageCover::coverFace() {
     buildCover();
     return;
   }
-  for (const auto& box : kBoxes) {
-    const bool last = std::string(box.name) == "12ways";
-    pop("popDown", box.name, box.time, box.delay,
-        last ? std::function<void()>([this] {
-          if (auto snap = object("12ways")) snap->alpha = 0;
-          nextTick("buildCover", [this] { buildCover(); });
-        })
-             : std::function<void()>());
-  }
-  play("popDown", 0.5);
+  popAway(kBoxes, "12ways", "buildCover", [this] { buildCover(); });
 }
 
 void PageCover::buildCover() {
@@ -458,16 +451,11 @@ void PageCover::buildCover() {
   if (!layer("cover")) build("cover");
   s_.plist.enable(object("start"), false);
   for (const char* key : {"book", "team", "ruvo"}) layer(key)->toFront();
-  for (const auto& art : kCoverArtUp) {
-    const bool last = std::string(art.name) == "title";
-    pop("popUp", art.name, art.time, art.delay,
-        last ? std::function<void()>([this] {
-          hud({.enable = true});
-          touch(true);
-          settled_ = true;
-        })
-             : std::function<void()>());
-  }
+  popAll("popUp", kCoverArtUp, "title", [this] {
+    hud({.enable = true});
+    touch(true);
+    settled_ = true;
+  });
   if (titleMusic_) {
     titleMusic_ = false;
     s_.audiolist.play({.sync = {{.name = "harp", .channel = 3},
@@ -503,16 +491,7 @@ void PageCover::discoverFace() {
     buildDiscover();
     return;
   }
-  for (const auto& art : kCoverArtDown) {
-    const bool last = std::string(art.name) == "title";
-    pop("popDown", art.name, art.time, art.delay,
-        last ? std::function<void()>([this] {
-          if (auto title = object("title")) title->alpha = 0;
-          nextTick("buildDiscover", [this] { buildDiscover(); });
-        })
-             : std::function<void()>());
-  }
-  play("popDown", 0.5);
+  popAway(kCoverArtDown, "title", "buildDiscover", [this] { buildDiscover(); });
 }
 
 void PageCover::buildDiscover() {
@@ -688,6 +667,24 @@ void PageCover::pop(const std::string& preset, const std::string& name, double t
       onComplete();
     };
   tween(std::move(request));
+}
+
+void PageCover::popAll(const std::string& preset, const std::vector<PopTime>& table,
+                       const std::string& last, std::function<void()> then) {
+  for (const auto& entry : table)
+    pop(preset, entry.name, entry.time, entry.delay,
+        entry.name == last ? then : std::function<void()>());
+}
+
+// The old face's art pops down; the end of the pop of `last` hides it for good and builds
+// the next face at the next timer tick.
+void PageCover::popAway(const std::vector<PopTime>& table, const std::string& last,
+                        const std::string& key, std::function<void()> build) {
+  popAll("popDown", table, last, [this, last, key, build] {
+    if (auto object = this->object(last)) object->alpha = 0;
+    nextTick(key, build);
+  });
+  play("popDown", 0.5);
 }
 
 void PageCover::nextTick(const std::string& key, std::function<void()> next) {

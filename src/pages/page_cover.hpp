@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/hud_request.hpp"
 #include "pages/page_module.hpp"
@@ -14,6 +15,9 @@ namespace book {
 // It sends the HUD its own bookmark request and steers it with HUD requests.
 class PageCover : public PageModule {
  public:
+  // One object's pop: its time and delay in seconds.
+  struct PopTime;
+
   explicit PageCover(const PageServices& services);
   ~PageCover() override;
   PageCover(const PageCover&) = delete;
@@ -53,6 +57,10 @@ class PageCover : public PageModule {
   void tween(TweenRequest request);
   void pop(const std::string& preset, const std::string& name, double time, double delay,
            std::function<void()> onComplete = {});
+  void popAll(const std::string& preset, const std::vector<PopTime>& table, const std::string& last,
+              std::function<void()> then);
+  void popAway(const std::vector<PopTime>& table, const std::string& last, const std::string& key,
+               std::function<void()> build);
   // Goes on with `next` at the next timer tick, out of the completion that asks for it.
   void nextTick(const std::string& key, std::function<void()> next);
 
