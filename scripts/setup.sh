@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev nlohmann-json3-dev
-  libgtest-dev libbenchmark-dev fonts-dejavu-core libegl1 libgl1-mesa-dri)
+  libgtest-dev libbenchmark-dev fonts-dejavu-core libegl1 libgl1-mesa-dri python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -38,7 +38,8 @@ Plist::Plist(platform::Display& display, platform::Runtime& runtime, platform::L
       spinetrigger_(display, runtime, log, gal, device),
       textimg_(display.content(), log),
       textmodule_(std::make_unique<Textmodule>(display, log, gal, device, renderer)),
-      textmultiline_(std::make_unique<Textmultiline>(display, log, device, *this)) {}
+      textmultiline_(std::make_unique<Textmultiline>(
+          display, log, device, [this](const platform::ObjectPtr& word) { enable(word, true); })) {}
 
 void Plist::setTextRenderers(std::unique_ptr<TextRenderer> table,
                              std::unique_ptr<TextRenderer> multi) {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
-#include "framework/plist.hpp"
 #include "lang/book_fonts.hpp"
 
 namespace book {
@@ -121,7 +121,7 @@ struct Textmultiline::Reading {
     if (event) {
       piece->name = "event" + std::to_string(lineNumber);
       fields(*piece).dispatch = Dispatch(*event);
-      owner.plist_.enable(piece, true);
+      owner.makeTappable_(piece);
     }
   }
 
@@ -209,8 +209,8 @@ struct Textmultiline::Reading {
 };
 
 Textmultiline::Textmultiline(platform::Display& display, platform::Log& log, const Device& device,
-                             Plist& plist)
-    : display_(display), log_(log), device_(device), plist_(plist) {
+                             MakeTappable makeTappable)
+    : display_(display), log_(log), device_(device), makeTappable_(std::move(makeTappable)) {
   addBookFonts(display.fonts());
 }
 

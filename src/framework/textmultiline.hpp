@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "framework/anchorgroups.hpp"
 #include "framework/device.hpp"
 #include "framework/text_request.hpp"
@@ -7,14 +9,15 @@
 
 namespace book {
 
-class Plist;
+// Joins a tappable word to the touch convention (the stage list's enable).
+using MakeTappable = std::function<void(const platform::ObjectPtr& word)>;
 
 // Lays out a marked-up text file ("text/" + name + ".txt") as wrapped lines of words, with
 // the file's tags for parts, size, font, colour, line gap and tappable words.
 class Textmultiline : public TextRenderer {
  public:
-  // Tappable words join the touch convention through `plist`'s enable.
-  Textmultiline(platform::Display& display, platform::Log& log, const Device& device, Plist& plist);
+  Textmultiline(platform::Display& display, platform::Log& log, const Device& device,
+                MakeTappable makeTappable);
 
   void configText(const TextRequest& request) override;
   platform::GroupPtr textReturn() const override { return textReturn_; }
@@ -24,7 +27,7 @@ class Textmultiline : public TextRenderer {
   platform::Display& display_;
   platform::Log& log_;
   const Device& device_;
-  Plist& plist_;
+  MakeTappable makeTappable_;
   Anchorgroups anchorgroups_;
   platform::GroupPtr textReturn_;
 };

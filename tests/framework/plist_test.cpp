@@ -240,10 +240,6 @@ struct ImagePathCase {
   std::string path;
 };
 
-void PrintTo(const ImagePathCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class ImagePathTest : public PlistFixture, public ::testing::WithParamInterface<ImagePathCase> {};
 
 TEST_P(ImagePathTest, ReadsTheFileOfTheSuffixRule) {
@@ -459,10 +455,6 @@ struct FaultCase {
   StageRecord record;
   std::string says;
 };
-
-void PrintTo(const FaultCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class FaultTest : public PlistFixture, public ::testing::WithParamInterface<FaultCase> {};
 

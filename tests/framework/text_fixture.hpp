@@ -78,6 +78,11 @@ class TextFixture : public ::testing::Test {
   Gal gal{runtime};
   Device device = screen(false);
   Plist plist{display, runtime, log, gal, device};
+
+  // Tappable words of a renderer made by the test join the plist's touch convention.
+  MakeTappable tappableThroughPlist() {
+    return [this](const platform::ObjectPtr& word) { plist.enable(word, true); };
+  }
 };
 
 struct ContentFolderFirst {

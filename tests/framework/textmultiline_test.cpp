@@ -15,7 +15,7 @@ using Lines = std::vector<std::vector<std::string>>;
 // Fixed metrics at the base size 56: every character and every space is 28 wide.
 class TextmultilineTest : public testing_support::OwnContentTextFixture {
  protected:
-  Textmultiline multi{display, log, device, plist};
+  Textmultiline multi{display, log, device, tappableThroughPlist()};
 
   platform::GroupPtr lay(const std::string& file, TextRequest request = {}) {
     folder.write("text/t.txt", file);
@@ -331,7 +331,7 @@ struct ShippedRow {
 
 class ShippedTextFile : public TextFixture, public ::testing::WithParamInterface<ShippedRow> {
  protected:
-  Textmultiline multi{display, log, device, plist};
+  Textmultiline multi{display, log, device, tappableThroughPlist()};
 };
 
 TEST_P(ShippedTextFile, HoldsTheAskedPartAsAStandIn) {

@@ -217,10 +217,6 @@ struct BadTableRow {
   std::string readable;  // an entry that still loads, or empty
 };
 
-void PrintTo(const BadTableRow& row, std::ostream* out) {
-  *out << row.name;
-}
-
 class BadTable : public ::testing::TestWithParam<BadTableRow> {
  protected:
   ContentFolder folder;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "harness/row_names.hpp"
 #include "platform/display/display.hpp"
 #include "platform/display/touch.hpp"
 #include "platform/render/filters.hpp"
@@ -50,19 +51,53 @@ TEST_P(SpriteTiming, FramesFollowTheRuntimeClock) {
 }
 
 // 400 ms over 4 frames: one frame every 100 ms.
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, SpriteTiming,
-    ::testing::Values(
-        SequenceCase{
-            "endlessForward", {"run", 1, 4, 400, 0, "forward"}, {2, 3, 4, 1, 2, 3, 4, 1}, true},
-        SequenceCase{
-            "twiceForward", {"run", 1, 4, 400, 2, "forward"}, {2, 3, 4, 1, 2, 3, 4, 4, 4}, false},
-        SequenceCase{
-            "endlessBounce", {"run", 1, 4, 400, 0, "bounce"}, {2, 3, 4, 3, 2, 1, 2, 3}, true},
-        SequenceCase{
-            "onceBounce", {"run", 1, 4, 400, 1, "bounce"}, {2, 3, 4, 3, 2, 1, 1, 1}, false},
-        SequenceCase{"offsetStart", {"run", 3, 2, 200, 0, "forward"}, {2, 1, 2, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, SpriteTiming,
+                         ::testing::Values(SequenceCase{.name = "endlessForward",
+                                                        .sequence = {.name = "run",
+                                                                     .start = 1,
+                                                                     .count = 4,
+                                                                     .time = 400,
+                                                                     .loopCount = 0,
+                                                                     .loopDirection = "forward"},
+                                                        .frames = {2, 3, 4, 1, 2, 3, 4, 1},
+                                                        .playingAtEnd = true},
+                                           SequenceCase{.name = "twiceForward",
+                                                        .sequence = {.name = "run",
+                                                                     .start = 1,
+                                                                     .count = 4,
+                                                                     .time = 400,
+                                                                     .loopCount = 2,
+                                                                     .loopDirection = "forward"},
+                                                        .frames = {2, 3, 4, 1, 2, 3, 4, 4, 4},
+                                                        .playingAtEnd = false},
+                                           SequenceCase{.name = "endlessBounce",
+                                                        .sequence = {.name = "run",
+                                                                     .start = 1,
+                                                                     .count = 4,
+                                                                     .time = 400,
+                                                                     .loopCount = 0,
+                                                                     .loopDirection = "bounce"},
+                                                        .frames = {2, 3, 4, 3, 2, 1, 2, 3},
+                                                        .playingAtEnd = true},
+                                           SequenceCase{.name = "onceBounce",
+                                                        .sequence = {.name = "run",
+                                                                     .start = 1,
+                                                                     .count = 4,
+                                                                     .time = 400,
+                                                                     .loopCount = 1,
+                                                                     .loopDirection = "bounce"},
+                                                        .frames = {2, 3, 4, 3, 2, 1, 1, 1},
+                                                        .playingAtEnd = false},
+                                           SequenceCase{.name = "offsetStart",
+                                                        .sequence = {.name = "run",
+                                                                     .start = 3,
+                                                                     .count = 2,
+                                                                     .time = 200,
+                                                                     .loopCount = 0,
+                                                                     .loopDirection = "forward"},
+                                                        .frames = {2, 1, 2, 1},
+                                                        .playingAtEnd = true}),
+                         harness::rowName);
 
 TEST(Sprite, PauseSetFrameAndSetSequence) {
   Runtime runtime;
@@ -169,9 +204,9 @@ TEST(Filters, ParametersHaveDefaults) {
   EXPECT_FALSE(filters.apply("filter.nonesuch", filled(1, 1, {0, 0, 0, 255}), {}));
 }
 
-class KindsDrawn : public ::testing::TestWithParam<bool> {
+class KindsDrawn : public ::testing::TestWithParam<testing::Backend> {
  protected:
-  RenderRig rig{GetParam()};
+  RenderRig rig{GetParam().openGl};
   void SetUp() override { ASSERT_TRUE(rig.renderer.ok()); }
 };
 
@@ -267,8 +302,8 @@ TEST_P(KindsDrawn, ImageFillAndFilterEffect) {
   EXPECT_PIXEL_NEAR(*rig.renderer.capture(), 160, 60, 0, 0, 255, kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, KindsDrawn, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "opengl" : "software"; });
+INSTANTIATE_TEST_SUITE_P(Backends, KindsDrawn, ::testing::ValuesIn(testing::kBackends),
+                         harness::rowName);
 
 }  // namespace
 }  // namespace platform

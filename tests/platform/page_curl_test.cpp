@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "harness/render_backends.hpp"
 #include "harness/row_names.hpp"
 #include "render_rig.hpp"
 
@@ -133,12 +134,12 @@ TEST(PageCurlFilter, RegisteredDefaultsAndReducedResolutionOfLargePictures) {
   EXPECT_GE(large.width * large.height, 90 * 90);
 }
 
-class PageCurlRenderTest : public ::testing::TestWithParam<bool> {};
+class PageCurlRenderTest : public ::testing::TestWithParam<harness::RenderBackend> {};
 
 // A frame of the curl drawn over a red page behind: the corner (1, 1) of the picture has curled
 // away, the grey back of the page lies over it near the axis, and the centre is unchanged.
 TEST_P(PageCurlRenderTest, DrawsTheCurlAtOneFrame) {
-  testing::RenderRig rig(GetParam());
+  testing::RenderRig rig(GetParam().openGl);
   ASSERT_TRUE(rig.renderer.ok());
   rig.renderer.filters().add(kPageCurlEffect, pageCurlFilter());
   rig.display.newRect(rig.layer(), 128, 96, 256, 192)->fill = Paint::solid({1, 0, 0, 1});
@@ -157,10 +158,7 @@ TEST_P(PageCurlRenderTest, DrawsTheCurlAtOneFrame) {
   EXPECT_PIXEL_NEAR(*shown, 128, 96, 0, 0, 255, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PageCurlRenderTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "opengl" : "software";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, PageCurlRenderTest, harness::renderBackends(), harness::rowName);
 
 }  // namespace
 }  // namespace platform

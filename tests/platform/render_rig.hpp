@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/graphics_drivers.hpp"
 #include "platform/display/display.hpp"
@@ -72,6 +73,33 @@ struct RenderRig {
     return log;
   }
 };
+
+// The two renderers every rendering test runs on.
+struct Backend {
+  const char* name;
+  bool openGl;
+};
+inline const std::vector<Backend> kBackends{{.name = "opengl", .openGl = true},
+                                            {.name = "software", .openGl = false}};
+
+// A row of a table on one renderer, named after both ("opengl_add").
+template <class Row>
+struct OnBackend {
+  std::string name;
+  bool openGl;
+  Row row;
+};
+
+template <class Row>
+std::vector<OnBackend<Row>> onEachBackend(const std::vector<Row>& rows) {
+  std::vector<OnBackend<Row>> out;
+  for (const Backend& backend : kBackends)
+    for (const Row& row : rows)
+      out.push_back({.name = std::string(backend.name) + "_" + row.name,
+                     .openGl = backend.openGl,
+                     .row = row});
+  return out;
+}
 
 inline std::array<int, 4> pixelAt(const PixelImage& image, int x, int y) {
   const std::uint8_t* p = image.at(x, y);

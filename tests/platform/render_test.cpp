@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "harness/row_names.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/renderer.hpp"
 #include "render_rig.hpp"
@@ -7,7 +8,10 @@
 namespace platform {
 namespace {
 
+using testing::Backend;
 using testing::filled;
+using testing::kBackends;
+using testing::OnBackend;
 using testing::RenderRig;
 
 constexpr int kTolerance = 8;
@@ -28,18 +32,14 @@ TEST(Letterbox, FitsContentWholeAndCentred) {
   EXPECT_DOUBLE_EQ(q.y, 500);
 }
 
-class RenderTest : public ::testing::TestWithParam<bool> {
+class RenderTest : public ::testing::TestWithParam<Backend> {
  protected:
-  RenderRig rig{GetParam()};
+  RenderRig rig{GetParam().openGl};
   void SetUp() override {
     ASSERT_TRUE(rig.renderer.ok());
-    ASSERT_EQ(rig.renderer.backendName(), GetParam() ? "opengl" : "software");
+    ASSERT_EQ(rig.renderer.backendName(), GetParam().name);
   }
 };
-
-std::string backendName(const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? "opengl" : "software";
-}
 
 TEST_P(RenderTest, DrawsShapesGradientsMirroredImagesGroupAlphaAndText) {
   auto& d = rig.display;
@@ -139,11 +139,11 @@ struct BlendCase {
   std::array<int, 3> expected;  // grey 0.5 over red
 };
 
-class BlendTest : public ::testing::TestWithParam<std::tuple<bool, BlendCase>> {};
+class BlendTest : public ::testing::TestWithParam<OnBackend<BlendCase>> {};
 
 TEST_P(BlendTest, GreyOverRed) {
-  auto [openGl, blend] = GetParam();
-  RenderRig rig(openGl);
+  const BlendCase& blend = GetParam().row;
+  RenderRig rig(GetParam().openGl);
   rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
   auto top = rig.display.newRect(rig.layer(), 50, 50, 20, 20);
   top->fill = Paint::solid({0.5, 0.5, 0.5, 1});
@@ -156,8 +156,8 @@ TEST_P(BlendTest, GreyOverRed) {
 
 // A turned image takes the blend mode too, tinted grey and drawn in one piece.
 TEST_P(BlendTest, TurnedGreyImageOverRed) {
-  auto [openGl, blend] = GetParam();
-  RenderRig rig(openGl);
+  const BlendCase& blend = GetParam().row;
+  RenderRig rig(GetParam().openGl);
   rig.writeImage("white.png", filled(8, 8, {255, 255, 255, 255}));
   rig.display.newRect(rig.layer(), 50, 50, 60, 60)->fill = Paint::solid({1, 0, 0, 1});
   auto top = rig.display.newImage(rig.layer(), "white.png", 20, 20);
@@ -171,17 +171,14 @@ TEST_P(BlendTest, TurnedGreyImageOverRed) {
   EXPECT_PIXEL_NEAR(*frame, 50, 36, 255, 0, 0, kTolerance);  // beside the turned square
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BlendTest,
-    ::testing::Combine(::testing::Bool(),
-                       ::testing::Values(BlendCase{"normal", "", {128, 128, 128}},
-                                         BlendCase{"add", "add", {255, 128, 128}},
-                                         BlendCase{"multiply", "multiply", {128, 0, 0}},
-                                         BlendCase{"screen", "screen", {255, 128, 128}})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param) ? "opengl_" : "software_") +
-             std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, BlendTest,
+                         ::testing::ValuesIn(testing::onEachBackend<BlendCase>({
+                             {.name = "normal", .mode = "", .expected = {128, 128, 128}},
+                             {.name = "add", .mode = "add", .expected = {255, 128, 128}},
+                             {.name = "multiply", .mode = "multiply", .expected = {128, 0, 0}},
+                             {.name = "screen", .mode = "screen", .expected = {255, 128, 128}},
+                         })),
+                         harness::rowName);
 
 TEST_P(RenderTest, LetterboxScalesContentIntoTheWindow) {
   rig.stage.contentWidth = 512;  // twice as wide as the window: half scale, bars above and below
@@ -253,7 +250,97 @@ TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
   EXPECT_GT(ink, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::Bool(), backendName);
+// Draws of one texture are drawn together only where nothing else lies between them, and
+// a draw reaching off the window is still drawn where it is on it.
+TEST_P(RenderTest, DrawsSharingATextureKeepTheirOrder) {
+  rig.writeImage("red.png", filled(4, 4, {255, 0, 0, 255}));
+  rig.writeImage("blue.png", filled(4, 4, {0, 0, 255, 255}));
+  auto& d = rig.display;
+  for (auto [file, x] : {std::pair{"red.png", 100}, {"blue.png", 120}, {"red.png", 140}}) {
+    auto image = d.newImage(rig.layer(), file, 30, 30);
+    image->x = x, image->y = 96;
+  }
+  auto edge = d.newImage(rig.layer(), "blue.png", 30, 30);
+  edge->x = 0, edge->y = 30;
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 90, 96, 255, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 110, 96, 0, 0, 255, kTolerance);  // blue over the first red
+  EXPECT_PIXEL_NEAR(*frame, 130, 96, 255, 0, 0, kTolerance);  // the second red over blue
+  EXPECT_PIXEL_NEAR(*frame, 5, 30, 0, 0, 255, kTolerance);
+}
+
+// A picture's clear margins are left out of its draw, which changes no pixel: it looks as the
+// same picture with margins all but clear does, turned, scaled and mirrored alike.
+TEST_P(RenderTest, ClearMarginsChangeNothing) {
+  PixelImage clear = filled(32, 32, {0, 0, 0, 0});
+  for (int y = 10; y < 22; ++y)
+    for (int x = 8; x < 20; ++x) {
+      std::uint8_t* p = clear.at(x, y);
+      p[0] = 255, p[1] = static_cast<std::uint8_t>(x * 12), p[3] = y < 12 ? 128 : 255;
+    }
+  PixelImage faint = clear;
+  for (std::size_t i = 3; i < faint.rgba.size(); i += 4)
+    faint.rgba[i] = std::max<std::uint8_t>(faint.rgba[i], 1);
+  rig.writeImage("clear.png", clear);
+  rig.writeImage("faint.png", faint);
+  rig.display.newRect(rig.layer(), 128, 96, 256, 192)->fill = Paint::solid({0, 0.5, 1, 1});
+  for (auto [file, x] : {std::pair{"clear.png", 64}, {"faint.png", 192}}) {
+    auto image = rig.display.newImage(rig.layer(), file, -96, 96);
+    image->x = x, image->y = 96, image->rotation = 30;
+  }
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  int differing = 0;
+  for (int y = 40; y < 152; ++y)
+    for (int x = 8; x < 120; ++x)
+      for (int c = 0; c < 3; ++c)
+        differing += std::abs(frame->at(x, y)[c] - frame->at(x + 128, y)[c]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
+// The renderer keeps what stays the same drawn between frames; what it shows still follows
+// the tree when a kept draw changes, and when something that changes comes under a kept draw.
+TEST_P(RenderTest, KeptDrawsFollowTheTree) {
+  auto& d = rig.display;
+  auto back = d.newRect(rig.layer(), 128, 96, 256, 192);
+  back->fill = Paint::solid({1, 0, 0, 1});
+  auto haze = d.newRect(rig.layer(), 128, 96, 256, 192);
+  haze->fill = Paint::solid({0, 0, 1, 0.5});
+  auto wash = d.newRect(rig.layer(), 128, 96, 256, 192);
+  wash->fill = Paint::solid({0, 1, 0, 0.5});
+  auto mover = d.newRect(rig.layer(), 40, 40, 20, 20);
+  auto label = d.newRect(rig.layer(), 200, 150, 20, 20);
+  label->fill = Paint::solid({0, 0, 0, 1});
+  auto settle = [&] {
+    std::shared_ptr<PixelImage> frame;
+    for (int i = 0; i < 5; ++i) {
+      mover->x += 1;
+      frame = rig.renderer.capture();
+    }
+    return frame;
+  };
+
+  // Red, then half blue, then half green.
+  auto settled = settle();
+  ASSERT_TRUE(settled);
+  EXPECT_PIXEL_NEAR(*settled, 128, 96, 64, 128, 64, kTolerance);
+  EXPECT_PIXEL_NEAR(*settled, 45, 40, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*settled, 200, 150, 0, 0, 0, kTolerance);
+
+  haze->fill = Paint::solid({0, 0, 1, 1});
+  auto changed = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*changed, 128, 96, 0, 128, 128, kTolerance);
+
+  settle();
+  mover->x = 205, mover->y = 150;  // under the label, which lies above it
+  auto under = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*under, 200, 150, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*under, 212, 150, 255, 255, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*under, 40, 40, 0, 128, 128, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::ValuesIn(kBackends), harness::rowName);
 
 }  // namespace
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/row_names.hpp"
 #include "platform/display/touch.hpp"
 #include "platform/runtime/content_root.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -115,49 +116,59 @@ TEST_P(SwitchOrderTest, EventsComeInTheirOrderAtTheirFrames) {
   EXPECT_FALSE(scenes.find("A")->view->isVisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SwitchOrderTest,
-                         testing::Values(OrderCase{"Custom300ms",
-                                                   "custom",
-                                                   300,
-                                                   {"A hide will@0", "B create@0", "B show will@9",
-                                                    "A hide did@18", "B show did@18"}},
-                                         OrderCase{"CrossFade500ms",
-                                                   "crossFade",
-                                                   500,
-                                                   {"A hide will@0", "B create@0", "B show will@15",
-                                                    "A hide did@30", "B show did@30"}},
-                                         OrderCase{"Custom1msTakesTwoFrames",
-                                                   "custom",
-                                                   1,
-                                                   {"A hide will@0", "B create@0", "B show will@1",
-                                                    "A hide did@2", "B show did@2"}},
-                                         OrderCase{"CrossFade1msTakesTwoFrames",
-                                                   "crossFade",
-                                                   1,
-                                                   {"A hide will@0", "B create@0", "B show will@1",
-                                                    "A hide did@2", "B show did@2"}},
-                                         OrderCase{"NoEffectStillCutsAtTheMiddle",
-                                                   "",
-                                                   100,
-                                                   {"A hide will@0", "B create@0", "B show will@3",
-                                                    "A hide did@6", "B show did@6"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const OrderCase kOrders[] = {
+    {.name = "Custom300ms",
+     .effect = "custom",
+     .time = 300,
+     .expected = {"A hide will@0", "B create@0", "B show will@9", "A hide did@18",
+                  "B show did@18"}},
+    {.name = "CrossFade500ms",
+     .effect = "crossFade",
+     .time = 500,
+     .expected = {"A hide will@0", "B create@0", "B show will@15", "A hide did@30",
+                  "B show did@30"}},
+    {.name = "Custom1msTakesTwoFrames",
+     .effect = "custom",
+     .time = 1,
+     .expected = {"A hide will@0", "B create@0", "B show will@1", "A hide did@2", "B show did@2"}},
+    {.name = "CrossFade1msTakesTwoFrames",
+     .effect = "crossFade",
+     .time = 1,
+     .expected = {"A hide will@0", "B create@0", "B show will@1", "A hide did@2", "B show did@2"}},
+    {.name = "NoEffectStillCutsAtTheMiddle",
+     .effect = "",
+     .time = 100,
+     .expected = {"A hide will@0", "B create@0", "B show will@3", "A hide did@6", "B show did@6"}},
+};
 
-class SwitchInsideAFrameTest : public SceneTest, public testing::WithParamInterface<double> {};
+INSTANTIATE_TEST_SUITE_P(Effects, SwitchOrderTest, testing::ValuesIn(kOrders), harness::rowName);
+
+struct InsideAFrameCase {
+  const char* name;
+  double time;
+};
+
+class SwitchInsideAFrameTest : public SceneTest,
+                               public testing::WithParamInterface<InsideAFrameCase> {};
 
 // A switch asked for from a timer starts in that frame; each half still takes a frame.
 TEST_P(SwitchInsideAFrameTest, EndsWithinTwoFramesOfTheRequest) {
   startOn("A");
   addScene("B");
-  runtime.timers.schedule(1, [&](TimerEvent&) { scenes.goTo("B", "custom", GetParam()); });
+  runtime.timers.schedule(1, [&](TimerEvent&) { scenes.goTo("B", "custom", GetParam().time); });
   frames(3);
   EXPECT_EQ(trace, (Trace{"A hide will@1", "B create@1", "B show will@2", "A hide did@3",
                           "B show did@3"}));
   EXPECT_FALSE(scenes.switching());
 }
 
-INSTANTIATE_TEST_SUITE_P(Durations, SwitchInsideAFrameTest, testing::Values(1.0, 0.0),
-                         [](const auto& info) { return info.param > 0 ? "OneMs" : "NoTime"; });
+const InsideAFrameCase kInsideAFrame[] = {
+    {.name = "OneMs", .time = 1},
+    {.name = "NoTime", .time = 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Durations, SwitchInsideAFrameTest, testing::ValuesIn(kInsideAFrame),
+                         harness::rowName);
 
 struct EffectFrame {
   const char* name;
@@ -192,21 +203,84 @@ TEST_P(EffectValuesTest, ViewsFollowTheEffect) {
 
 // The custom effect: outgoing x 0 -> 1 with a quadratic ease-in, incoming x 1 -> 0 with a
 // quadratic ease-out. The cross-fade: outgoing alpha 1 -> 0, then incoming alpha 0 -> 1.
-INSTANTIATE_TEST_SUITE_P(
-    Frames, EffectValuesTest,
-    testing::Values(
-        EffectFrame{"CustomAtStart", "custom", 0, 0, 1, true, {}, {}},
-        EffectFrame{"CustomThirdOfOutgoing", "custom", 3, 1.0 / 9, 1, true, {}, {}},
-        EffectFrame{"CustomTwoThirdsOfOutgoing", "custom", 6, 4.0 / 9, 1, true, {}, {}},
-        EffectFrame{"CustomIncomingStarts", "custom", 9, 1, 1, true, 1, 1},
-        EffectFrame{"CustomThirdOfIncoming", "custom", 12, 1, 1, true, 4.0 / 9, 1},
-        EffectFrame{"CustomDone", "custom", 18, 1, 1, false, 0, 1},
-        EffectFrame{"CrossFadeThirdOfOutgoing", "crossFade", 3, 0, 2.0 / 3, true, {}, {}},
-        EffectFrame{"CrossFadeIncomingStarts", "crossFade", 9, 0, 0, true, 0, 0},
-        EffectFrame{"CrossFadeThirdOfIncoming", "crossFade", 12, 0, 0, true, 0, 1.0 / 3},
-        // Once hidden, the outgoing view gets its alpha back for a later show.
-        EffectFrame{"CrossFadeDone", "crossFade", 18, 0, 1, false, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+const EffectFrame kEffectFrames[] = {
+    {.name = "CustomAtStart",
+     .effect = "custom",
+     .frame = 0,
+     .outX = 0,
+     .outAlpha = 1,
+     .outVisible = true},
+    {.name = "CustomThirdOfOutgoing",
+     .effect = "custom",
+     .frame = 3,
+     .outX = 1.0 / 9,
+     .outAlpha = 1,
+     .outVisible = true},
+    {.name = "CustomTwoThirdsOfOutgoing",
+     .effect = "custom",
+     .frame = 6,
+     .outX = 4.0 / 9,
+     .outAlpha = 1,
+     .outVisible = true},
+    {.name = "CustomIncomingStarts",
+     .effect = "custom",
+     .frame = 9,
+     .outX = 1,
+     .outAlpha = 1,
+     .outVisible = true,
+     .inX = 1,
+     .inAlpha = 1},
+    {.name = "CustomThirdOfIncoming",
+     .effect = "custom",
+     .frame = 12,
+     .outX = 1,
+     .outAlpha = 1,
+     .outVisible = true,
+     .inX = 4.0 / 9,
+     .inAlpha = 1},
+    {.name = "CustomDone",
+     .effect = "custom",
+     .frame = 18,
+     .outX = 1,
+     .outAlpha = 1,
+     .outVisible = false,
+     .inX = 0,
+     .inAlpha = 1},
+    {.name = "CrossFadeThirdOfOutgoing",
+     .effect = "crossFade",
+     .frame = 3,
+     .outX = 0,
+     .outAlpha = 2.0 / 3,
+     .outVisible = true},
+    {.name = "CrossFadeIncomingStarts",
+     .effect = "crossFade",
+     .frame = 9,
+     .outX = 0,
+     .outAlpha = 0,
+     .outVisible = true,
+     .inX = 0,
+     .inAlpha = 0},
+    {.name = "CrossFadeThirdOfIncoming",
+     .effect = "crossFade",
+     .frame = 12,
+     .outX = 0,
+     .outAlpha = 0,
+     .outVisible = true,
+     .inX = 0,
+     .inAlpha = 1.0 / 3},
+    // Once hidden, the outgoing view gets its alpha back for a later show.
+    {.name = "CrossFadeDone",
+     .effect = "crossFade",
+     .frame = 18,
+     .outX = 0,
+     .outAlpha = 1,
+     .outVisible = false,
+     .inX = 0,
+     .inAlpha = 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frames, EffectValuesTest, testing::ValuesIn(kEffectFrames),
+                         harness::rowName);
 
 TEST_F(SceneTest, CustomEffectValuesAreTakenWhenTheSwitchIsAskedFor) {
   startOn("A");
@@ -321,28 +395,39 @@ TEST_P(RefusalTest, IsReportedAndLeavesTheScenesAlone) {
   EXPECT_NE(scenes.find("A"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusalTest,
-    testing::Values(RefusalCase{"RemoveCurrent", [](SceneManager& s) { s.remove("A"); },
-                                "** CURRENT SCENE NOT REMOVED = A", "A"},
-                    RefusalCase{"UnknownScene", [](SceneManager& s) { s.goTo("Z", "", 0); },
-                                "** SCENE NOT FOUND = Z", "A"},
-                    RefusalCase{"AlreadyShown",
-                                [](SceneManager& s) { s.goTo("A", "crossFade", 1); },
-                                "** SCENE ALREADY SHOWN = A", "A"},
-                    RefusalCase{"UnknownEffectSwitchesWithout",
-                                [](SceneManager& s) { s.goTo("B", "swirl", 1); },
-                                "** SCENE EFFECT NOT FOUND = swirl", "B"},
-                    RefusalCase{"NameInUse",
-                                [](SceneManager& s) {
-                                  auto again = std::make_shared<Scene>();
-                                  again->name = "A";
-                                  s.add(again);
-                                },
-                                "** SCENE NAME IN USE = A", "A"},
-                    RefusalCase{"NoName", [](SceneManager& s) { s.add(std::make_shared<Scene>()); },
-                                "** SCENE WITHOUT A NAME", "A"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const RefusalCase kRefusals[] = {
+    {.name = "RemoveCurrent",
+     .act = [](SceneManager& s) { s.remove("A"); },
+     .line = "** CURRENT SCENE NOT REMOVED = A",
+     .currentAfter = "A"},
+    {.name = "UnknownScene",
+     .act = [](SceneManager& s) { s.goTo("Z", "", 0); },
+     .line = "** SCENE NOT FOUND = Z",
+     .currentAfter = "A"},
+    {.name = "AlreadyShown",
+     .act = [](SceneManager& s) { s.goTo("A", "crossFade", 1); },
+     .line = "** SCENE ALREADY SHOWN = A",
+     .currentAfter = "A"},
+    {.name = "UnknownEffectSwitchesWithout",
+     .act = [](SceneManager& s) { s.goTo("B", "swirl", 1); },
+     .line = "** SCENE EFFECT NOT FOUND = swirl",
+     .currentAfter = "B"},
+    {.name = "NameInUse",
+     .act =
+         [](SceneManager& s) {
+           auto again = std::make_shared<Scene>();
+           again->name = "A";
+           s.add(again);
+         },
+     .line = "** SCENE NAME IN USE = A",
+     .currentAfter = "A"},
+    {.name = "NoName",
+     .act = [](SceneManager& s) { s.add(std::make_shared<Scene>()); },
+     .line = "** SCENE WITHOUT A NAME",
+     .currentAfter = "A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, testing::ValuesIn(kRefusals), harness::rowName);
 
 TEST_F(SceneTest, BringToTopPutsTheObjectInFrontOfEverything) {
   startOn("A");
@@ -392,13 +477,35 @@ TEST_P(OverlayTapTest, ModalOverlayBlocksWhatANonModalOneLetsThrough) {
   EXPECT_EQ(buttonTaps, GetParam().buttonTaps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Taps, OverlayTapTest,
-                         testing::Values(TapCase{"ModalAwayFromButton", true, 1500, 1000, 0, 0},
-                                         TapCase{"NonModalAwayFromButton", false, 1500, 1000, 1, 0},
-                                         TapCase{"ModalOnButton", true, 200, 200, 0, 1},
-                                         TapCase{"NonModalOnButton", false, 200, 200, 0, 1},
-                                         TapCase{"ModalAtTheCorner", true, 1, 1535, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const TapCase kTaps[] = {
+    {.name = "ModalAwayFromButton",
+     .isModal = true,
+     .x = 1500,
+     .y = 1000,
+     .pageTaps = 0,
+     .buttonTaps = 0},
+    {.name = "NonModalAwayFromButton",
+     .isModal = false,
+     .x = 1500,
+     .y = 1000,
+     .pageTaps = 1,
+     .buttonTaps = 0},
+    {.name = "ModalOnButton", .isModal = true, .x = 200, .y = 200, .pageTaps = 0, .buttonTaps = 1},
+    {.name = "NonModalOnButton",
+     .isModal = false,
+     .x = 200,
+     .y = 200,
+     .pageTaps = 0,
+     .buttonTaps = 1},
+    {.name = "ModalAtTheCorner",
+     .isModal = true,
+     .x = 1,
+     .y = 1535,
+     .pageTaps = 0,
+     .buttonTaps = 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Taps, OverlayTapTest, testing::ValuesIn(kTaps), harness::rowName);
 
 TEST_F(SceneTest, ModalOverlayBlocksFromTheFirstMomentOfItsFadeIn) {
   startOn("A");
@@ -442,13 +549,40 @@ TEST_P(OverlayFadeInTest, FadesInOverItsTimeThenShowDid) {
   EXPECT_EQ(scenes.overlayName(), "X");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fades, OverlayFadeInTest,
-                         testing::Values(FadeInCase{"Fade400", "fade", 400, 12, 0.5, 24},
-                                         FadeInCase{"Fade100", "fade", 100, 3, 0.5, 6},
-                                         FadeInCase{"FadeStartsTransparent", "fade", 100, 0, 0, 6},
-                                         FadeInCase{"NoEffect", "", 400, 0, 1, 0},
-                                         FadeInCase{"FadeOfNoTime", "fade", 0, 0, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const FadeInCase kFadeIns[] = {
+    {.name = "Fade400",
+     .effect = "fade",
+     .time = 400,
+     .sampleFrame = 12,
+     .sampleAlpha = 0.5,
+     .showDidFrame = 24},
+    {.name = "Fade100",
+     .effect = "fade",
+     .time = 100,
+     .sampleFrame = 3,
+     .sampleAlpha = 0.5,
+     .showDidFrame = 6},
+    {.name = "FadeStartsTransparent",
+     .effect = "fade",
+     .time = 100,
+     .sampleFrame = 0,
+     .sampleAlpha = 0,
+     .showDidFrame = 6},
+    {.name = "NoEffect",
+     .effect = "",
+     .time = 400,
+     .sampleFrame = 0,
+     .sampleAlpha = 1,
+     .showDidFrame = 0},
+    {.name = "FadeOfNoTime",
+     .effect = "fade",
+     .time = 0,
+     .sampleFrame = 0,
+     .sampleAlpha = 1,
+     .showDidFrame = 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fades, OverlayFadeInTest, testing::ValuesIn(kFadeIns), harness::rowName);
 
 struct FadeOutCase {
   const char* name;
@@ -481,11 +615,13 @@ TEST_P(OverlayHideTest, FadesOutThenDestroysAfterTheCallerReturns) {
                           "X destroy@" + std::to_string(row.hideDidFrame + 1)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fades, OverlayHideTest,
-                         testing::Values(FadeOutCase{"Fade200", "fade", 200, 12},
-                                         FadeOutCase{"Fade300", "fade", 300, 18},
-                                         FadeOutCase{"AtOnce", "", 250, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const FadeOutCase kFadeOuts[] = {
+    {.name = "Fade200", .effect = "fade", .time = 200, .hideDidFrame = 12},
+    {.name = "Fade300", .effect = "fade", .time = 300, .hideDidFrame = 18},
+    {.name = "AtOnce", .effect = "", .time = 250, .hideDidFrame = 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fades, OverlayHideTest, testing::ValuesIn(kFadeOuts), harness::rowName);
 
 TEST_F(SceneTest, HidingWithNoneShownOrWhileHidingDoesNothing) {
   startOn("A");
@@ -615,12 +751,14 @@ TEST_P(SelfClosingOverlayTest, IsDestroyedOnlyAfterItsCallbackReturns) {
   EXPECT_EQ(module, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Triggers, SelfClosingOverlayTest,
-                         testing::Values(SelfCloseCase{"TweenCompletion", Trigger::TweenCompletion},
-                                         SelfCloseCase{"TouchHandler", Trigger::TouchHandler},
-                                         SelfCloseCase{"ShowsAnotherFromTouch",
-                                                       Trigger::ShowsAnotherFromTouch}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const SelfCloseCase kSelfCloses[] = {
+    {.name = "TweenCompletion", .trigger = Trigger::TweenCompletion},
+    {.name = "TouchHandler", .trigger = Trigger::TouchHandler},
+    {.name = "ShowsAnotherFromTouch", .trigger = Trigger::ShowsAnotherFromTouch},
+};
+
+INSTANTIATE_TEST_SUITE_P(Triggers, SelfClosingOverlayTest, testing::ValuesIn(kSelfCloses),
+                         harness::rowName);
 
 }  // namespace
 }  // namespace platform

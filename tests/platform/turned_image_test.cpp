@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "harness/row_names.hpp"
 #include "render_rig.hpp"
 
 namespace platform {
@@ -49,11 +50,11 @@ PixelImage quarters() {
   return image;
 }
 
-class TurnedImage : public ::testing::TestWithParam<std::tuple<bool, TurnCase>> {};
+class TurnedImage : public ::testing::TestWithParam<testing::OnBackend<TurnCase>> {};
 
 TEST_P(TurnedImage, QuartersLandWhereTheTransformPutsThem) {
-  auto [openGl, turn] = GetParam();
-  RenderRig rig(openGl);
+  const TurnCase& turn = GetParam().row;
+  RenderRig rig(GetParam().openGl);
   ASSERT_TRUE(rig.renderer.ok());
   rig.writeImage("quarters.png", quarters());
   auto parent = rig.display.newGroup(rig.layer());
@@ -75,51 +76,37 @@ TEST_P(TurnedImage, QuartersLandWhereTheTransformPutsThem) {
 // Checks in the order upper left, upper right, lower left, lower right, unless said otherwise.
 INSTANTIATE_TEST_SUITE_P(
     Transforms, TurnedImage,
-    ::testing::Combine(
-        ::testing::Bool(),
-        ::testing::Values(
-            TurnCase{
-                .name = "upright",
-                .checks =
-                    {{{-10, -10, kRed}, {10, -10, kGreen}, {-10, 10, kBlue}, {10, 10, kWhite}}}},
-            TurnCase{
-                .name = "turnedAQuarter",
-                .rotation = 90,
-                .checks =
-                    {{{-10, -10, kBlue}, {10, -10, kRed}, {-10, 10, kWhite}, {10, 10, kGreen}}}},
-            // Tinted half green, drawn at half alpha over black.
-            TurnCase{.name = "mirroredTurnedTintedAndFaded",
-                     .rotation = 90,
-                     .width = -40,
-                     .tint = {1, 0.5, 1, 1},
-                     .alpha = 0.5,
-                     .checks = {{{-10, -10, {128, 64, 128}},
-                                 {10, -10, {0, 64, 0}},
-                                 {-10, 10, {0, 0, 128}},
-                                 {10, 10, {128, 0, 0}}}}},
-            TurnCase{
-                .name = "scaledAndMirroredByANegativeScale",
-                .xScale = 1.5,
-                .yScale = -1.5,
-                .checks =
-                    {{{-10, -10, kBlue}, {10, -10, kWhite}, {-10, 10, kRed}, {10, 10, kGreen}}}},
-            TurnCase{
-                .name = "turnedInAMirroringParent",
-                .parentYScale = -1,
-                .rotation = 90,
-                .checks =
-                    {{{-10, -10, kWhite}, {10, -10, kGreen}, {-10, 10, kBlue}, {10, 10, kRed}}}},
-            // Turned an eighth inside a parent stretched twice as wide: a skewed diamond, with
-            // the quarters' centres at its top, right, left and bottom.
-            TurnCase{
-                .name = "skewedByAStretchedParent",
-                .parentXScale = 2,
-                .rotation = 45,
-                .checks = {{{0, -14, kRed}, {28, 0, kGreen}, {-28, 0, kBlue}, {0, 14, kWhite}}}})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param) ? "opengl_" : "software_") +
-             std::get<1>(info.param).name;
-    });
+    ::testing::ValuesIn(testing::onEachBackend<TurnCase>(
+        {{.name = "upright",
+          .checks = {{{-10, -10, kRed}, {10, -10, kGreen}, {-10, 10, kBlue}, {10, 10, kWhite}}}},
+         {.name = "turnedAQuarter",
+          .rotation = 90,
+          .checks = {{{-10, -10, kBlue}, {10, -10, kRed}, {-10, 10, kWhite}, {10, 10, kGreen}}}},
+         // Tinted half green, drawn at half alpha over black.
+         {.name = "mirroredTurnedTintedAndFaded",
+          .rotation = 90,
+          .width = -40,
+          .tint = {1, 0.5, 1, 1},
+          .alpha = 0.5,
+          .checks = {{{-10, -10, {128, 64, 128}},
+                      {10, -10, {0, 64, 0}},
+                      {-10, 10, {0, 0, 128}},
+                      {10, 10, {128, 0, 0}}}}},
+         {.name = "scaledAndMirroredByANegativeScale",
+          .xScale = 1.5,
+          .yScale = -1.5,
+          .checks = {{{-10, -10, kBlue}, {10, -10, kWhite}, {-10, 10, kRed}, {10, 10, kGreen}}}},
+         {.name = "turnedInAMirroringParent",
+          .parentYScale = -1,
+          .rotation = 90,
+          .checks = {{{-10, -10, kWhite}, {10, -10, kGreen}, {-10, 10, kBlue}, {10, 10, kRed}}}},
+         // Turned an eighth inside a parent stretched twice as wide: a skewed diamond, with
+         // the quarters' centres at its top, right, left and bottom.
+         {.name = "skewedByAStretchedParent",
+          .parentXScale = 2,
+          .rotation = 45,
+          .checks = {{{0, -14, kRed}, {28, 0, kGreen}, {-28, 0, kBlue}, {0, 14, kWhite}}}}})),
+    harness::rowName);
 
 }  // namespace
 }  // namespace platform

@@ -15,10 +15,6 @@ struct PaperCase {
   int rows = 0;
 };
 
-void PrintTo(const PaperCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class WPaperTest : public ::testing::TestWithParam<PaperCase> {
  protected:
   platform::Log log;

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// Frames an unused texture is kept: long enough to outlive a short fade out and back.
+constexpr long long kUnusedFramesKept = 120;
+
 // A cache whose entries are dropped when they have gone unused for a number of frames.
 template <class Key, class Value>
 class AgedCache {
@@ -20,7 +23,7 @@ class AgedCache {
     entry.lastUsed = frame;
     return entry.value;
   }
-  void sweep(long long frame, long long maxAge) {
+  void sweep(long long frame, long long maxAge = kUnusedFramesKept) {
     std::erase_if(entries_, [&](const auto& e) { return frame - e.second.lastUsed > maxAge; });
   }
 

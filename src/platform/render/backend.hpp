@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/render/renderer.hpp"
+#include "platform/render/renderer_options.hpp"
 #include "platform/runtime/log.hpp"
 
 namespace platform {

@@ -27,4 +27,8 @@ Blend blendFor(const std::string& mode, bool premultipliedSource, bool software)
   return {SDL_BLENDMODE_BLEND, false};
 }
 
+bool clearLeavesBelow(const Blend& blend) {
+  return blend.mode != SDL_BLENDMODE_MUL;
+}
+
 }  // namespace platform

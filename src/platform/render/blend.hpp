@@ -16,5 +16,8 @@ struct Blend {
 // colours are already multiplied by alpha (a snapshot's texture) asks for that. SDL's software
 // renderer knows only SDL's fixed modes, so there "screen" becomes "add".
 Blend blendFor(const std::string& mode, bool premultipliedSource, bool software);
+// Whether a clear colour leaves what lies below as it is: under a multiplying blend it still
+// darkens it, under the others it does not.
+bool clearLeavesBelow(const Blend& blend);
 
 }  // namespace platform

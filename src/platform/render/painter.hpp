@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +14,11 @@
 #include "platform/display/image.hpp"
 #include "platform/display/snapshot.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/aged_cache.hpp"
+#include "platform/render/backdrop_cache.hpp"
 #include "platform/render/blend.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/filtered_textures.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/mesh.hpp"
@@ -32,7 +34,8 @@ struct TextureArea {
 };
 
 // Draws a display tree into the renderer's current target. Transforms compose from the
-// root down and alpha multiplies through groups; each kind has its own draw function.
+// root down and alpha multiplies through groups; each kind has its own draw function. The
+// draws of a frame are gathered in a draw list and played when the tree has been walked.
 class Painter {
  public:
   Painter(SDL_Renderer* renderer, bool software, Display& display, const Filters& filters);
@@ -51,26 +54,20 @@ class Painter {
     std::uint64_t version = 0;
     Texture texture;
   };
-  struct FilteredTexture {
-    std::weak_ptr<const DisplayObject> owner;
-    std::string effect;
-    FilterParams params;
-    std::string source;  // what the pixels were taken from
-    Texture texture;
-  };
-  using PixelSource = std::function<std::optional<PixelImage>()>;
 
   SDL_Renderer* sdl_;
   bool software_;
   Display& display_;
-  const Filters& filters_;
   TextureCache textures_;
+  FilteredTextures filtered_;
+  AgedCache<const DisplayObject*, SnapshotTexture> snapshots_;
+  long long frame_ = 0;
   double unitScale_ = 1;  // pixels per content unit of the frame being drawn
   std::vector<SDL_Rect> clips_;
-  Mesh mesh_;
-  long long frame_ = 0;
-  AgedCache<const DisplayObject*, SnapshotTexture> snapshots_;
-  AgedCache<const DisplayObject*, FilteredTexture> filtered_;
+  Mesh mesh_;                  // the draw being built
+  DrawList frameDraws_;        // the frame's draws
+  DrawList* draws_ = nullptr;  // where draws go: the frame's, or a snapshot's
+  BackdropCache backdrop_;
 
   void drawObject(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawChildren(const Group& group, const Matrix& toPixels, double alpha);
@@ -84,21 +81,21 @@ class Painter {
   void drawText(const Text& text, const Matrix& toPixels, double alpha);
   void drawSnapshot(const Snapshot& snapshot, const Matrix& toPixels, double alpha);
 
-  // The texture's area over a box, tinted by the colour. One SDL copy draws it where the
-  // corners rest and the transform only turns, scales and mirrors; triangles draw the rest.
+  // The texture's area over a box, tinted by the colour. SDL's software renderer draws it with
+  // one copy where the corners rest and the transform only turns, scales and mirrors;
+  // everything else, and all of it on OpenGL, is drawn as triangles, so that images sharing
+  // a texture are drawn together.
   void drawTexture(const Texture& texture, const Bounds& box, const TextureArea& area,
                    const CornerOffsets& corners, const Matrix& toPixels, SDL_Color color,
                    const Blend& blend);
-  void submit(SDL_Texture* texture, const Blend& blend);
+  // Hands the mesh built so far to the draw list.
+  void submit(const Texture* texture, const Blend& blend);
 
+  // The snapshot's children drawn into its texture, when they changed since last drawn.
   const Texture* snapshotTexture(const Snapshot& snapshot);
-  // The object's pixels through its filter effect; null when it has none that is known.
-  const Texture* filteredTexture(const DisplayObject& object, const std::string& source,
-                                 const PixelSource& pixels, bool premultiply);
 
   void pushClip(const Bounds& pixels);
   void popClip();
-  void applyClip();
 };
 
 // Pixels per local unit of a transform (the square root of its area scale).

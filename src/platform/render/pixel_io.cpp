@@ -27,6 +27,21 @@ std::optional<PixelImage> loadPixels(const std::filesystem::path& file) {
   return pixels;
 }
 
+SDL_Rect shownPart(const PixelImage& pixels) {
+  int x0 = pixels.width, y0 = pixels.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < pixels.height; ++y)
+    for (int x = 0; x < pixels.width; ++x)
+      if (pixels.at(x, y)[3] != 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+  if (x0 >= x1) return {0, 0, 0, 0};
+  // A smoothed sample reaches half a texel either side of its point.
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+  x1 = std::min(pixels.width, x1 + 1), y1 = std::min(pixels.height, y1 + 1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply) {
   Texture texture;
   if (pixels.width <= 0 || pixels.height <= 0) return texture;
@@ -35,11 +50,24 @@ Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultipl
   if (!texture.handle) return texture;
   texture.width = pixels.width;
   texture.height = pixels.height;
+  texture.stamp = newTextureStamp();
+  texture.clearOutside = shownPart(pixels);
   int pitch = pixels.width * 4;
   if (premultiply)
     SDL_UpdateTexture(texture.get(), nullptr, premultiplied(pixels).rgba.data(), pitch);
   else
     SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pitch);
+  return texture;
+}
+
+Texture newTarget(SDL_Renderer* renderer, int width, int height) {
+  Texture texture;
+  texture.handle.reset(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!texture.handle) return texture;
+  texture.width = width;
+  texture.height = height;
+  texture.stamp = newTextureStamp();
   return texture;
 }
 

@@ -14,8 +14,12 @@ namespace platform {
 PixelImage pixelsOf(SDL_Surface* surface);
 // An image file's pixels; nothing when it cannot be decoded.
 std::optional<PixelImage> loadPixels(const std::filesystem::path& file);
+// The pixels that are not clear, grown by one pixel round; empty when all are clear.
+SDL_Rect shownPart(const PixelImage& pixels);
 // A static texture holding the pixels, their colours multiplied by alpha when asked.
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply);
+// A texture to draw into, of that size; empty when it cannot be made.
+Texture newTarget(SDL_Renderer* renderer, int width, int height);
 // The renderer's current target, read back.
 PixelImage readPixels(SDL_Renderer* renderer, int width, int height);
 PixelImage crop(const PixelImage& pixels, int x, int y, int width, int height);

@@ -39,12 +39,8 @@ struct Renderer::Impl {
   // Draws the stage into an off-screen texture of the window's size and reads it back.
   std::shared_ptr<PixelImage> capture() {
     auto [w, h] = outputSize();
-    if (captureTarget.width != w || captureTarget.height != h) {
-      captureTarget.handle.reset(SDL_CreateTexture(backend->renderer, SDL_PIXELFORMAT_RGBA32,
-                                                   SDL_TEXTUREACCESS_TARGET, w, h));
-      captureTarget.width = captureTarget.handle ? w : 0;
-      captureTarget.height = captureTarget.handle ? h : 0;
-    }
+    if (captureTarget.width != w || captureTarget.height != h)
+      captureTarget = newTarget(backend->renderer, w, h);
     if (!captureTarget.handle) return nullptr;
     SDL_SetRenderTarget(backend->renderer, captureTarget.get());
     painter->draw(stage, letterbox());

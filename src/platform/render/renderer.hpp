@@ -7,17 +7,10 @@
 #include "platform/display/pixels.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/filters.hpp"
+#include "platform/render/renderer_options.hpp"
 #include "platform/runtime/log.hpp"
 
 namespace platform {
-
-struct RendererOptions {
-  bool window = false;  // false: SDL's "offscreen" video driver
-  int pixelWidth = 1024;
-  int pixelHeight = 768;
-  std::string title = "Picture book";
-  bool allowOpenGl = true;  // false: SDL's software renderer
-};
 
 // Draws the stage with SDL_Renderer, letterboxed from content units to the window.
 class Renderer {

@@ -6,13 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-// Frames an unused texture is kept: long enough to outlive a short fade out and back.
-constexpr long long kKeepFrames = 120;
-
-}  // namespace
-
 std::optional<PixelImage> TextureCache::load(const std::filesystem::path& path) {
   if (unreadable_.count(path.string())) return std::nullopt;
   auto loaded = loadPixels(path);
@@ -67,10 +60,10 @@ const Texture* TextureCache::text(TTF_Font* font, const std::string& line) {
 
 void TextureCache::endFrame() {
   ++frame_;
-  files_.sweep(frame_, kKeepFrames);
-  filePixels_.sweep(frame_, kKeepFrames);
-  pixels_.sweep(frame_, kKeepFrames);
-  text_.sweep(frame_, kKeepFrames);
+  files_.sweep(frame_);
+  filePixels_.sweep(frame_);
+  pixels_.sweep(frame_);
+  text_.sweep(frame_);
 }
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/scene_manager.hpp"
+#include "platform/display/display.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace platform {
 

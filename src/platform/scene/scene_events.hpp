@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/runtime/faults.hpp"
-#include "platform/scene/scene_manager.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace platform {
 

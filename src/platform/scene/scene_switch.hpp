@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/scene/scene_manager.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace platform {
 

@@ -1,13 +1,14 @@
-#include "platform/render/painter.hpp"
+#include "platform/render/filtered_textures.hpp"
+
 #include "platform/render/pixel_io.hpp"
 
 namespace platform {
 
-const Texture* Painter::filteredTexture(const DisplayObject& object, const std::string& source,
-                                        const PixelSource& pixels, bool premultiply) {
+const Texture* FilteredTextures::find(const DisplayObject& object, const std::string& source,
+                                      const PixelSource& pixels, bool premultiply) {
   if (!filters_.has(object.effect)) return nullptr;
   FilterParams params = filters_.paramsFor(object.effect, object.effectParams);
-  FilteredTexture* entry = filtered_.find(&object, frame_);
+  Filtered* entry = cache_.find(&object, frame_);
   bool current = entry && !entry->owner.expired() && entry->effect == object.effect &&
                  entry->params == params && entry->source == source;
   if (current) return &entry->texture;
@@ -15,11 +16,16 @@ const Texture* Painter::filteredTexture(const DisplayObject& object, const std::
   if (!input) return nullptr;
   auto output = filters_.apply(object.effect, *input, object.effectParams);
   if (!output) return nullptr;
-  entry = &filtered_.put(&object,
-                         {object.weak_from_this(), object.effect, std::move(params), source,
-                          upload(sdl_, *output, premultiply)},
-                         frame_);
+  entry = &cache_.put(&object,
+                      {object.weak_from_this(), object.effect, std::move(params), source,
+                       upload(sdl_, *output, premultiply)},
+                      frame_);
   return entry->texture.handle ? &entry->texture : nullptr;
+}
+
+void FilteredTextures::endFrame() {
+  ++frame_;
+  cache_.sweep(frame_);
 }
 
 }  // namespace platform
