@@ -117,15 +117,21 @@ void Painter::draw(const Stage& stage, const Letterbox& letterbox) {
   backdrop_.play(frameDraws_, target.w, target.h);
 }
 
-void Painter::drawAlone(const DisplayObject& object) {
+void Painter::drawAlone(const DisplayObject& object, int width, int height) {
   unitScale_ = 1;
   clips_.clear();
-  applyClip();
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-  SDL_RenderClear(sdl_);
+  DrawList draws;
+  draws.begin(width, height);
+  DrawList* outer = draws_;
+  draws_ = &draws;
   Bounds box = object.localBounds();
   drawObject(object, Matrix::translate(-box.xMin, -box.yMin) * object.localTransform().inverse(),
              1);
+  draws_ = outer;
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+  SDL_RenderClear(sdl_);
+  draws.play(sdl_, software_);
 }
 
 void Painter::endFrame() {

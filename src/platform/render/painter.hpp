@@ -43,8 +43,8 @@ class Painter {
   // Clears the current target to black and draws the stage, letterboxed.
   void draw(const Stage& stage, const Letterbox& letterbox);
   // Clears the current target to transparency and draws the object alone, its own bounds
-  // filling the target at one pixel per unit.
-  void drawAlone(const DisplayObject& object);
+  // filling the width x height target at one pixel per unit.
+  void drawAlone(const DisplayObject& object, int width, int height);
   // Lets go of textures that went unused for a while.
   void endFrame();
 

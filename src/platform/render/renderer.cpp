@@ -95,12 +95,10 @@ bool Renderer::saveObjectPng(const DisplayObject& object, const std::string& fil
   int w = static_cast<int>(std::ceil(box.width())), h = static_cast<int>(std::ceil(box.height()));
   if (w <= 0 || h <= 0) return false;
   SDL_Renderer* sdl = impl_->backend->renderer;
-  Texture target;
-  target.handle.reset(
-      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+  Texture target = newTarget(sdl, w, h);
   if (!target.handle) return false;
   SDL_SetRenderTarget(sdl, target.get());
-  impl_->painter->drawAlone(object);
+  impl_->painter->drawAlone(object, w, h);
   PixelImage pixels = unpremultiplied(readPixels(sdl, w, h));
   SDL_SetRenderTarget(sdl, nullptr);
   return writePng(pixels, file);
