@@ -101,6 +101,17 @@ TEST_F(DisplayTest, InsertAtIndexFrontBackAndRemoveTwice) {
   EXPECT_TRUE(a->removed());
 }
 
+TEST_F(DisplayTest, AChildHeldElsewhereOutlivesItsGroup) {
+  auto group = display.newGroup(root);
+  auto child = display.newRect(group, 0, 0, 1, 1);
+  group->removeSelf();
+  group.reset();
+  EXPECT_EQ(child->parent(), nullptr);
+  child->removeSelf();
+  child->toFront();
+  EXPECT_TRUE(child->removed());
+}
+
 struct HitCase {
   std::string name;
   bool ownVisible = true;

@@ -163,6 +163,10 @@ bool DisplayObject::dispatchTouch(TouchEvent& event) {
   return false;
 }
 
+Group::~Group() {
+  for (const auto& child : children_) child->parent_ = nullptr;
+}
+
 void Group::insert(const ObjectPtr& child) {
   insert(children_.size(), child);
 }

@@ -142,6 +142,8 @@ class Group : public DisplayObject {
  public:
   Group() : DisplayObject(Kind::Group) {}
   explicit Group(Kind kind) : DisplayObject(kind) {}
+  // Children that outlive the group (held elsewhere) are left without a parent.
+  ~Group() override;
 
   // When on, the group's anchor point refers to the bounds of its content, and its
   // position names that point; when off, its position is the origin of its children.
