@@ -15,6 +15,7 @@ Book::Book(platform::Platform& platform, BookOptions options)
       debugConsole(platform, gal, device, !options.diagnostics),
       animpresets(platform.runtime, gal, platform.log),
       scTable(platform.log, platform.runtime.random, platform.documents),
+      bm({platform, gal, device, plist, animpresets, audiolist, anchorgroups, overlays}),
       plist(platform, gal, device),
       tiles(platform.display, platform.log, device),
       particles1(platform, gal, device, animpresets, anchorgroups),
@@ -32,7 +33,10 @@ Book::Book(platform::Platform& platform, BookOptions options)
              .scTable = scTable}),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
       keepAwake(platform),
-      backKey(platform, gal, audiolist, keepAwake) {
+      backKey(platform, gal, audiolist, keepAwake),
+      bmOverlay(platform.runtime, device, plist, animpresets, audiolist),
+      ui(device, plist, animpresets, platform.log),
+      overlays({platform, gal, device, plist, animpresets, audiolist, bmOverlay, ui}) {
   registerPages(pages);
 }
 

@@ -8,10 +8,13 @@
 #include "framework/anchorgroups.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/bm.hpp"
+#include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
 #include "framework/gal.hpp"
+#include "framework/overlays.hpp"
 #include "framework/plist.hpp"
 #include "framework/scenetran.hpp"
+#include "framework/ui.hpp"
 #include "pages/page_module.hpp"
 #include "platform/platform.hpp"
 #include "presets/animpresets.hpp"
@@ -58,6 +61,9 @@ class Book {
   PageMachine pageMachine;
   KeepAwake keepAwake;
   BackKey backKey;
+  BmOverlay bmOverlay;
+  Ui ui;
+  Overlays overlays;
 };
 
 }  // namespace book

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "framework/hud_request.hpp"
 #include "platform/display/paint.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/sheet.hpp"
@@ -95,7 +96,7 @@ class Gal {
   std::function<void(VoOptions)> voPlay;
   std::function<void(const std::string&, TranOptions)> tran;
   std::function<void(BlackFadeOptions)> blackFade;
-  std::function<void(const std::any&)> adaptBM;
+  std::function<void(const HudRequest&)> adaptBM;
 
   // Activities.
   std::optional<std::string> gameState;

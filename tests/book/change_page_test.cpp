@@ -354,12 +354,12 @@ TEST_F(PageMachineTest, TouchesReachAPageOnlyOnceItsSetupHasRun) {
   h.gal().changePage(std::nullopt);
   h.wait(350);  // the incoming half: page 3 is drawn above page 2, its setup not yet run
   ASSERT_EQ(journal->timeOf("setup 3"), -1);
-  h.tap(100, 100);
+  h.tap(1024, 768);  // clear of the HUD's controls
   EXPECT_EQ(journal->timeOf("tap 2"), -1);
   EXPECT_EQ(journal->timeOf("tap 3"), -1);
   h.wait(500);
   ASSERT_GE(journal->timeOf("setup 3"), 0);
-  h.tap(100, 100);
+  h.tap(1024, 768);  // clear of the HUD's controls
   EXPECT_GE(journal->timeOf("tap 3"), 0);
 }
 

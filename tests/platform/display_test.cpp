@@ -101,14 +101,11 @@ TEST_F(DisplayTest, InsertAtIndexFrontBackAndRemoveTwice) {
   EXPECT_TRUE(a->removed());
 }
 
-TEST_F(DisplayTest, AChildHeldElsewhereOutlivesItsGroup) {
-  auto group = display.newGroup(root);
-  auto child = display.newRect(group, 0, 0, 1, 1);
-  group->removeSelf();
-  group.reset();
+TEST_F(DisplayTest, ChildOutlivingItsGroupIsLeftParentless) {
+  auto child = display.newRect(nullptr, 10, 10, 1, 1);
+  display.newGroup()->insert(child);  // the group goes at once; a registry keeps the child
   EXPECT_EQ(child->parent(), nullptr);
   child->removeSelf();
-  child->toFront();
   EXPECT_TRUE(child->removed());
 }
 

@@ -79,6 +79,10 @@ void DisplayObject::set(Prop prop, double value) {
   }
 }
 
+Group::~Group() {
+  for (const auto& child : children_) child->parent_ = nullptr;
+}
+
 void DisplayObject::removeSelf() {
   if (parent_) {
     parent_->remove(shared_from_this());
@@ -161,10 +165,6 @@ bool DisplayObject::dispatchTouch(TouchEvent& event) {
     if (stillThere && (*listener)(event)) return true;
   }
   return false;
-}
-
-Group::~Group() {
-  for (const auto& child : children_) child->parent_ = nullptr;
 }
 
 void Group::insert(const ObjectPtr& child) {

@@ -142,8 +142,10 @@ class Group : public DisplayObject {
  public:
   Group() : DisplayObject(Kind::Group) {}
   explicit Group(Kind kind) : DisplayObject(kind) {}
-  // Children that outlive the group (held elsewhere) are left without a parent.
+  // Children that outlive their group (held by a registry or a tween) are left parentless.
   ~Group() override;
+  Group(const Group&) = delete;
+  Group& operator=(const Group&) = delete;
 
   // When on, the group's anchor point refers to the bounds of its content, and its
   // position names that point; when off, its position is the origin of its children.

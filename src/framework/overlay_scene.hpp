@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/audiolist.hpp"
+#include "framework/bm_overlay.hpp"
+#include "framework/device.hpp"
+#include "framework/gal.hpp"
+#include "framework/overlay_request.hpp"
+#include "framework/plist.hpp"
+#include "framework/ui.hpp"
+#include "platform/platform.hpp"
+#include "platform/runtime/lifetime.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "presets/animpresets.hpp"
+
+namespace book {
+
+// The modules an overlay builds and sounds with.
+struct OverlayServices {
+  platform::Platform& platform;
+  Gal& gal;
+  const Device& device;
+  Plist& plist;
+  Animpresets& animpresets;
+  Audiolist& audiolist;
+  BmOverlay& bmOverlay;
+  Ui& ui;
+};
+
+// The common form of an overlay scene. Made when the overlay is shown (a derived class
+// registers its global-event listeners in its constructor), built at create, closed by
+// `hideOverlay` (its exit, then the hide with the fade), gone at destroy: the destroy removes
+// its listeners and ends every timer and tween it started.
+class OverlayScene {
+ public:
+  OverlayScene(const OverlayServices& services, std::string path);
+  virtual ~OverlayScene();
+  OverlayScene(const OverlayScene&) = delete;
+  OverlayScene& operator=(const OverlayScene&) = delete;
+
+  const std::string& path() const { return path_; }
+  void attach(platform::ScenePtr scene) { scene_ = std::move(scene); }
+  const platform::ScenePtr& scene() const { return scene_; }
+  const platform::GroupPtr& view() const { return scene_->view; }
+
+  // Scene events.
+  virtual void create(const OverlayParams& params) = 0;
+  virtual void show() {}
+  virtual void hide() {}
+  void destroy();
+
+  // Runs the exit, then hides the overlay with its fade. Only the first call closes.
+  void hideOverlay();
+  bool closing() const { return closing_; }
+
+  GroupTable group;
+
+ protected:
+  // The overlay's own exit before the hide; none by default.
+  virtual void exit(std::function<void()> done) { done(); }
+  // Called at destroy, before the listeners go: stops what the overlay runs of its own.
+  virtual void onDestroy() {}
+
+  // Builds a stage list into the overlay's view and returns the shared registry.
+  Registry& build(const StageList& list, const std::string& name = "stage");
+  void listen(const std::string& event, std::function<void(const platform::Event&)> handler);
+  // A timer and a tween stashed in gal under the key, which also end with the overlay.
+  void schedule(const std::string& key, double ms, std::function<void()> callback);
+  void tween(TweenRequest request);
+
+  // The drop-in panel: from y -600 and alpha 0 back to its place; and away again.
+  void panelEntry(const platform::GroupPtr& panel);
+  void panelExit(const platform::GroupPtr& panel, double delay, std::function<void()> done);
+
+  const OverlayServices& services;
+
+ private:
+  std::string path_;
+  platform::ScenePtr scene_;
+  bool closing_ = false;
+  std::vector<platform::TimerHandle> timers_;
+  std::vector<platform::TweenHandle> tweens_;
+  platform::Lifetime lifetime_;
+};
+
+}  // namespace book

@@ -1,0 +1,15 @@
+#include "pages/overlay_template.hpp"
+
+#include "framework/hud_stages.hpp"
+#include "framework/overlay_request.hpp"
+
+namespace book {
+
+OverlayTemplate::OverlayTemplate(const OverlayServices& services)
+    : OverlayScene(services, overlayPath("template")) {}
+
+void OverlayTemplate::create(const OverlayParams&) {
+  build({{.group = "bg"}, fullScreenShade(services.device, "frame", 0.4)});
+}
+
+}  // namespace book
