@@ -30,7 +30,8 @@ Book::Book(platform::Platform& platform, BookOptions options)
              .particles1 = particles1,
              .anchorgroups = anchorgroups,
              .tiles = tiles,
-             .scTable = scTable}),
+             .scTable = scTable,
+             .overlays = overlays}),
       pageMachine(platform, gal, device, animpresets, bm, plist, scenetran, audiolist, pages),
       keepAwake(platform),
       backKey(platform, gal, audiolist, keepAwake),
@@ -38,6 +39,7 @@ Book::Book(platform::Platform& platform, BookOptions options)
       ui(device, plist, animpresets, platform.log),
       overlays({platform, gal, device, plist, animpresets, audiolist, bmOverlay, ui}) {
   registerPages(pages);
+  registerOverlays(overlays);
 }
 
 Book::~Book() {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "framework/bm.hpp"
+#include "framework/hud_stages.hpp"
+#include "framework/overlays.hpp"
 #include "platform/display/snapshot.hpp"
 #include "platform/render/linear_wipe.hpp"
 #include "platform/render/renderer.hpp"
@@ -119,28 +121,11 @@ StageList restRecords(const Device& d) {
                     .alpha = 0,
                     .imgFile = "cover/pop_" + std::to_string(n)});
   }
-  // Paper grain in four mirrored quarters, under the HUD's names for its own quarters.
-  auto quarter = [&](const std::string& corner, double x, double y, double xScale,
-                     double yScale) -> StageRecord {
-    return {.gen = "imageRect",
-            .name = "_texture_" + corner,
-            .x = x,
-            .y = y,
-            .w = 1024,
-            .h = 768,
-            .alpha = 0.5,
-            .xScale = xScale,
-            .yScale = yScale,
-            .fill = paint({0, 0, 0}),
-            .imgFile = "shared/texture1"};
-  };
-  const double top = d.screenTop;
+  // Paper grain under the HUD's names for its own quarters.
+  StageList texture =
+      textureRecords(d, "texture", [](const std::string& base) { return "_" + base; });
+  list.insert(list.end(), texture.begin(), texture.end());
   StageList rest{
-      {.group = "texture", .gX = cx, .gW = d.screenWidth},
-      quarter("lr", 1536, top + 1152, 1, 1),
-      quarter("ll", 512, top + 1152, -1, 1),
-      quarter("tl", 512, top + 384, -1, -1),
-      quarter("tr", 1536, top + 384, 1, -1),
       {.group = "book", .gAlpha = 0},
       {.gen = "imageRect",
        .name = "guard",
@@ -514,7 +499,7 @@ void PageCover::buildDiscover() {
           hud({.enable = true});
           if (s_.gal.discover) {
             s_.gal.discover = false;
-            // The instructions overlay follows here once the overlay registry is wired.
+            s_.overlays.show(overlayPath("discover"), overlayRequest("discover"));
           }
           touch(true);
           settled_ = true;
@@ -603,11 +588,22 @@ void PageCover::gotoPages(const platform::Event& event) {
       [this, id] { timer("gotoPages", 250, [this, id] { s_.gal.changePage(std::string(id)); }); });
 }
 
+// "vantle" and "ruvo" lead through the parental gate; any other name is an overlay's own.
 void PageCover::overlays(const platform::Event& event) {
   const std::string name = event.target ? event.target->name : "";
+  const bool gated = name == "vantle" || name == "ruvo";
+  OverlayParams params;
+  if (gated) params.page = name;
   if (name == "ruvo") play("btn_select");
   touch(false);
-  timer("overlaysTouch", 400, [this] { touch(true); });
+  // A face still building switches touch on itself when it settles.
+  timer("overlaysTouch", 400, [this] {
+    if (settled_) touch(true);
+  });
+  const std::string overlay = gated ? "pgate" : name;
+  timer("overlays", 200, [this, overlay, params] {
+    s_.overlays.show(overlayPath(overlay), overlayRequest(overlay, params));
+  });
 }
 
 void PageCover::build(const std::string& list) {

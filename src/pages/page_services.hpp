@@ -4,6 +4,7 @@
 #include "framework/audiolist.hpp"
 #include "framework/device.hpp"
 #include "framework/gal.hpp"
+#include "framework/overlays.hpp"
 #include "framework/plist.hpp"
 #include "platform/platform.hpp"
 #include "presets/animpresets.hpp"
@@ -26,6 +27,7 @@ struct PageServices {
   Anchorgroups& anchorgroups;
   Tiles& tiles;
   ScTable& scTable;
+  Overlays& overlays;
 };
 
 }  // namespace book

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/overlays.hpp"
 #include "pages/page_module.hpp"
 
 namespace book {
@@ -7,5 +8,7 @@ namespace book {
 // Registers every page module of the book under its module path ("pages.page_1",
 // "pages.page_cover"). The book calls it once, when it is made.
 void registerPages(PageRegistry& pages);
+// Registers every overlay of the book under its module path ("pages.overlay_discover").
+void registerOverlays(Overlays& overlays);
 
 }  // namespace book

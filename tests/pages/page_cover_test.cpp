@@ -6,7 +6,9 @@
 #include <random>
 
 #include "../book/test_pages.hpp"
+#include "framework/overlays.hpp"
 #include "harness/row_names.hpp"
+#include "pages/overlay_discover.hpp"
 #include "platform/display/image.hpp"
 #include "platform/render/linear_wipe.hpp"
 
@@ -242,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Tasks, TaskDisplayTest, testing::ValuesIn(kTaskCases), 
 struct ToggleCase {
   const char* name;
   std::optional<int> storyPage;  // visited before the home page; none: no story page yet
+  const char* label;
   bool backToStory;
 };
 
@@ -251,14 +254,16 @@ TEST_P(TogglePgTest, DiscoverFaceLeadsBackOrFlips) {
   const ToggleCase& c = GetParam();
   start();
   h.wait(200);
+  h.gal().discover = false;  // the instructions were seen
   if (c.storyPage)
     revisit(*c.storyPage, false);
   else
     revisit(std::string("fguide"), false);
   settle();
   EXPECT_FALSE(h.gal().cover);
-  send("togglePg");
-  EXPECT_FALSE(page() && page()->settled());
+  EXPECT_EQ(object(std::string("_") + c.label)->alpha, 1);
+  EXPECT_EQ(h.book->bm.ribbonEvent(), "togglePg");
+  h.tapObject("_bmBtn");
   h.wait(1000);
   if (c.backToStory) {
     EXPECT_EQ(h.gal().pageCur, PageId(*c.storyPage));
@@ -271,12 +276,21 @@ TEST_P(TogglePgTest, DiscoverFaceLeadsBackOrFlips) {
   EXPECT_TRUE(object("title"));
   EXPECT_EQ(object("interact"), nullptr);
   EXPECT_EQ(layer("discover"), nullptr);
+  // The ribbon opens the navigation panel again.
+  EXPECT_FALSE(h.book->bm.ribbonEvent().has_value());
+  EXPECT_EQ(object("_more")->alpha, 1);
+  h.tapObject("_bmBtn");
+  h.wait(800);
+  EXPECT_EQ(h.book->bm.panel(), Bm::Panel::Open);
 }
 
 const ToggleCase kToggleCases[] = {
-    {.name = "no story page yet flips to the cover", .storyPage = {}, .backToStory = false},
-    {.name = "page 5 turns back to page 5", .storyPage = 5, .backToStory = true},
-    {.name = "page 21 flips to the cover", .storyPage = 21, .backToStory = false},
+    {.name = "no story page yet flips to the cover",
+     .storyPage = {},
+     .label = "cover",
+     .backToStory = false},
+    {.name = "page 5 turns back to page 5", .storyPage = 5, .label = "back", .backToStory = true},
+    {.name = "page 21 flips to the cover", .storyPage = 21, .label = "back", .backToStory = false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, TogglePgTest, testing::ValuesIn(kToggleCases), harness::rowName);
@@ -284,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, TogglePgTest, testing::ValuesIn(kToggleCases), 
 TEST_F(PageCoverTest, ABoxLeadsToItsActivityAfterItsTapPop) {
   start();
   h.wait(200);
+  h.gal().discover = false;
   revisit(1, false);
   settle();
   // A flip asked for before the face settles is not taken.
@@ -309,6 +324,45 @@ TEST_F(PageCoverTest, AFlipDuringABuildWaitsForTheFaceToSettle) {
   settle();
   EXPECT_EQ(layer("cover"), nullptr);
   EXPECT_TRUE(object("12ways"));
+}
+
+TEST_F(PageCoverTest, TheInstructionsOpenAtTheEndOfTheFirstDiscoverFaceOnly) {
+  start();
+  settle();
+  send("togglePg");
+  h.wait(1000);
+  EXPECT_EQ(h.platform.scenes->overlayName(), "");
+  settle();
+  EXPECT_EQ(h.platform.scenes->overlayName(), overlayPath("discover"));
+  EXPECT_FALSE(h.gal().discover);
+  h.tap(h.book->device.screenCenterX, h.book->device.screenCenterY);
+  h.wait(1000);
+  EXPECT_EQ(h.platform.scenes->overlayName(), "");
+  revisit(1, false);
+  settle();
+  h.wait(1000);
+  EXPECT_EQ(h.platform.scenes->overlayName(), "");
+}
+
+// A cover-menu item, as the navigation panel's items are named.
+TEST_F(PageCoverTest, AnOverlayItemLocksThePageFor400MsAndShowsItAfter200Ms) {
+  h.book->overlays.add(overlayPath("credits"), [](const OverlayServices& services) {
+    return std::make_unique<OverlayDiscover>(services);
+  });
+  start();
+  settle();
+  auto item = h.platform.display.newRect(nullptr, 0, 0, 1, 1);
+  item->name = "credits";
+  h.platform.runtime.events.dispatch({"overlays", item, {}});
+  const double sentAt = h.now();
+  EXPECT_FALSE(fields(*object("start")).event == true);
+  while (h.platform.scenes->overlayName().empty() && h.now() < sentAt + 1000) h.wait(1);
+  EXPECT_NEAR(h.now() - sentAt, 200, 20);
+  EXPECT_EQ(h.platform.scenes->overlayName(), overlayPath("credits"));
+  h.wait(sentAt + 390 - h.now());
+  EXPECT_FALSE(fields(*object("start")).event == true);
+  h.wait(20);
+  EXPECT_TRUE(fields(*object("start")).event == true);
 }
 
 // Random taps over the home page and its faces never leave a face half built.
