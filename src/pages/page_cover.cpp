@@ -46,19 +46,20 @@ const std::vector<PopTime> kCoverArtDown = {{"tree1", 0.5, 0},
 const std::vector<PopTime> kBoxes = {
     {"interact", 0.8, 0.1}, {"fguide", 0.8, 0.1}, {"game", 0.5, 0.2}, {"12ways", 0.6, 0.3}};
 
+// A full-screen rectangle in the cover's paper colour.
+StageRecord paperScreen(const Device& d, const std::string& name) {
+  StageRecord screen = fullScreenShade(d, name, 1);
+  screen.fill = paint(kPaper);
+  return screen;
+}
+
 // The setup list in its three builds: the backdrop, the logo (its file has no image-set
 // suffix) and the rest.
 StageList backdropRecords(const Device& d) {
   const double cx = d.screenCenterX, cy = d.screenCenterY;
   return {
       {.group = "bg"},
-      {.gen = "rect",
-       .name = "bg",
-       .x = cx,
-       .y = cy,
-       .w = d.screenWidth,
-       .h = d.screenHeight,
-       .fill = paint(kPaper)},
+      paperScreen(d, "bg"),
       {.group = "orb", .gAlpha = 0},
       {.gen = "imageRect",
        .name = "orb_r",
@@ -90,13 +91,7 @@ StageList logoRecords(const Device& d) {
   const double cx = d.screenCenterX, cy = d.screenCenterY;
   return {
       {.group = "vt", .gAlpha = 0},
-      {.gen = "rect",
-       .name = "revealScreen",
-       .x = cx,
-       .y = cy,
-       .w = d.screenWidth,
-       .h = d.screenHeight,
-       .fill = paint(kPaper)},
+      paperScreen(d, "revealScreen"),
       {.gen = "imageRect",
        .name = "logo",
        .x = cx,

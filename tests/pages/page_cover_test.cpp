@@ -374,9 +374,16 @@ TEST_F(PageCoverTest, RandomTapsLeaveAWholeFace) {
       y(d.screenTop, d.screenBottom), pause(1, 400);
   std::bernoulli_distribution coin(0.5), rarely(0.02);
   for (int n = 0; n < 2000; ++n) {
-    h.tap(x(random), y(random));
+    const double tx = x(random), ty = y(random);
+    h.tap(tx, ty);
     if (rarely(random)) send("togglePg");
     h.wait(pause(random));
+    // The ribbon's bounce pauses the book before the panel slides in.
+    auto pausedWithoutPanel = [&] {
+      return h.gal().isPaused && h.book->bm.panel() == Bm::Panel::Closed;
+    };
+    if (pausedWithoutPanel()) h.wait(1500);
+    ASSERT_FALSE(pausedWithoutPanel()) << "tap " << n;
     if (!std::holds_alternative<std::string>(h.gal().pageCur) ||
         std::get<std::string>(h.gal().pageCur) != "cover") {
       h.wait(1000);
