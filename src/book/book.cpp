@@ -37,7 +37,8 @@ Book::Book(platform::Platform& platform, BookOptions options)
       backKey(platform, gal, audiolist, keepAwake),
       bmOverlay(platform.runtime, device, plist, animpresets, audiolist),
       ui(device, plist, animpresets, platform.log),
-      overlays({platform, gal, device, plist, animpresets, audiolist, bmOverlay, ui}) {
+      overlays({platform, gal, device, plist, animpresets, audiolist, bmOverlay, ui, anchorgroups,
+                tiles, overlays}) {
   registerPages(pages);
   registerOverlays(overlays);
 }

@@ -81,6 +81,10 @@ class Gal {
   bool cover = true;
   bool firstRun = true;
   bool discover = true;
+  // The parental gate: the system clock's whole seconds at the last pass, and whether the
+  // screen was faded to black for the overlay behind it.
+  std::uint64_t timeUnlock = 0;
+  bool fadeBlack = false;
 
   // Transition flags: at most one is true.
   bool black = false, curl = false, book = false, dissolve = false, noTran = false,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/anchorgroups.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
@@ -16,8 +17,11 @@
 #include "platform/runtime/lifetime.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "presets/animpresets.hpp"
+#include "presets/tiles.hpp"
 
 namespace book {
+
+class Overlays;
 
 // The modules an overlay builds and sounds with.
 struct OverlayServices {
@@ -29,6 +33,9 @@ struct OverlayServices {
   Audiolist& audiolist;
   BmOverlay& bmOverlay;
   Ui& ui;
+  Anchorgroups& anchorgroups;
+  Tiles& tiles;
+  Overlays& overlays;  // where an overlay shows the next one
 };
 
 // The common form of an overlay scene. Made when the overlay is shown (a derived class

@@ -1,6 +1,12 @@
 #include "pages/register_pages.hpp"
 
+#include "pages/overlay_credits.hpp"
 #include "pages/overlay_discover.hpp"
+#include "pages/overlay_help.hpp"
+#include "pages/overlay_lang.hpp"
+#include "pages/overlay_pages.hpp"
+#include "pages/overlay_pgate.hpp"
+#include "pages/overlay_vantle.hpp"
 #include "pages/page_cover.hpp"
 
 namespace book {
@@ -11,15 +17,24 @@ void registerPages(PageRegistry& pages) {
             [](const PageServices& services) { return std::make_unique<PageCover>(services); });
 }
 
-}  // namespace book
+namespace {
 
-namespace book {
+template <class Overlay>
+void addOverlay(Overlays& overlays, const std::string& name) {
+  overlays.add(overlayPath(name),
+               [](const OverlayServices& services) { return std::make_unique<Overlay>(services); });
+}
 
-// Each overlay of the book is added here with `overlays.add(overlayPath(name), factory)`.
+}  // namespace
+
 void registerOverlays(Overlays& overlays) {
-  overlays.add(overlayPath("discover"), [](const OverlayServices& services) {
-    return std::make_unique<OverlayDiscover>(services);
-  });
+  addOverlay<OverlayPgate>(overlays, "pgate");
+  addOverlay<OverlayLang>(overlays, "lang");
+  addOverlay<OverlayPages>(overlays, "pages");
+  addOverlay<OverlayCredits>(overlays, "credits");
+  addOverlay<OverlayHelp>(overlays, "help");
+  addOverlay<OverlayVantle>(overlays, "vantle");
+  addOverlay<OverlayDiscover>(overlays, "discover");
 }
 
 }  // namespace book

@@ -8,7 +8,8 @@ namespace book {
 // Registers every page module of the book under its module path ("pages.page_1",
 // "pages.page_cover"). The book calls it once, when it is made.
 void registerPages(PageRegistry& pages);
-// Registers every overlay of the book under its module path ("pages.overlay_discover").
+
+// Registers every overlay scene of the book under its module path ("pages.overlay_pgate").
 void registerOverlays(Overlays& overlays);
 
 }  // namespace book

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "platform/audio/audio.hpp"
 #include "platform/audio/sdl_audio.hpp"
@@ -14,6 +15,14 @@
 namespace platform {
 
 namespace {
+
+// A seed that differs from launch to launch on the real clock, so that what is drawn at
+// random (the parental gate's digits) never repeats across launches; 0 on the virtual clock.
+std::uint64_t freshSeed(const Runtime& runtime) {
+  if (runtime.clockKind() != ClockKind::Real) return 0;
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
 
 // The book reserves channels 1 to 10; every sound of the global list (47) and of the largest
 // page list (22) may each name a channel of its own above them: 79, with room to spare.
@@ -56,7 +65,7 @@ Platform::Platform(const PlatformOptions& platformOptions)
       display(log, content),
       stage(screen.contentWidth, screen.contentHeight),
       touches(stage.root, runtime.faults),
-      seed(options.seed.value_or(runtime.wallClockSeconds())),
+      seed(options.seed.value_or(freshSeed(runtime))),
       documents(options.documents.empty() ? userDataFolder() : options.documents) {
   if (options.captureLog) log.startCapture();
   display.setImageSuffix(screen.imageSuffix.value_or(""));

@@ -28,9 +28,10 @@ struct PlatformOptions {
   int pixelHeight = 768;
   std::string model = "Desktop";
   std::string platformName = "linux";
-  int density = 0;  // dots per inch; 0 when not reported
+  std::string storeAppId;  // the store identifier of the maker's other app; none by default
+  int density = 0;         // dots per inch; 0 when not reported
   std::filesystem::path assets = "assets";
-  std::optional<std::uint64_t> seed;  // none: the clock's whole seconds (0 on the virtual clock)
+  std::optional<std::uint64_t> seed;  // none: a fresh random seed (0 on the virtual clock)
   std::filesystem::path documents;    // the app's documents folder; empty: the user's data folder
   bool captureLog = false;            // keep every diagnostic line from the start (tests)
   ScreenConfig screen;                // the content area and the image sets

@@ -346,9 +346,6 @@ TEST_F(PageCoverTest, TheInstructionsOpenAtTheEndOfTheFirstDiscoverFaceOnly) {
 
 // A cover-menu item, as the navigation panel's items are named.
 TEST_F(PageCoverTest, AnOverlayItemLocksThePageFor400MsAndShowsItAfter200Ms) {
-  h.book->overlays.add(overlayPath("credits"), [](const OverlayServices& services) {
-    return std::make_unique<OverlayDiscover>(services);
-  });
   start();
   settle();
   auto item = h.platform.display.newRect(nullptr, 0, 0, 1, 1);

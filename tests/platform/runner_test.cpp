@@ -624,9 +624,10 @@ TEST(DefaultContentFolder, BesideTheProgramThenInTheSourceTree) {
 }
 
 TEST(ParseCommandLine, FillsThePlatformOptions) {
-  CommandLine command = parseCommandLine({"--headless", "--size", "1920x1080", "--model", "Nook",
-                                          "--platform", "android", "--dpi", "440", "--assets",
-                                          BOOK_FIXTURES, "--seed", "7", "--script", "walk.script"});
+  CommandLine command =
+      parseCommandLine({"--headless", "--size", "1920x1080", "--model", "Nook", "--platform",
+                        "android", "--dpi", "440", "--assets", BOOK_FIXTURES, "--seed", "7",
+                        "--script", "walk.script", "--store-id", "org.maker.other"});
   ASSERT_EQ(command.error, "");
   const PlatformOptions& o = command.options;
   EXPECT_TRUE(o.headless);
@@ -638,8 +639,10 @@ TEST(ParseCommandLine, FillsThePlatformOptions) {
   EXPECT_EQ(o.assets, BOOK_FIXTURES);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(command.script, std::filesystem::path("walk.script"));
+  EXPECT_EQ(o.storeAppId, "org.maker.other");
 
   EXPECT_FALSE(parseCommandLine({}).options.headless);
+  EXPECT_EQ(parseCommandLine({}).options.storeAppId, "");
   EXPECT_FALSE(command.help);
 }
 

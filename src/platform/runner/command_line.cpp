@@ -48,16 +48,17 @@ struct ValueOption {
 
 std::string usage() {
   return "usage: book [--headless] [--size WxH] [--device MODEL] [--platform NAME] [--dpi N]\n"
-         "            [--assets DIR] [--seed N] [--script FILE] [--diagnostics]\n"
+         "            [--store-id ID] [--assets DIR] [--seed N] [--script FILE] [--diagnostics]\n"
          "       book --help\n"
          "  --headless       run on the virtual clock with the off-screen renderer\n"
          "  --size WxH       the screen in pixels, at most 16384 a side (default 1024x768)\n"
          "  --device MODEL   the device's model name (also --model; default Desktop)\n"
          "  --platform NAME  the platform's name (default linux)\n"
+         "  --store-id ID    the store identifier of the maker's other app (default: none)\n"
          "  --dpi N          the screen's density in dots per inch (default 0: not reported)\n"
          "  --assets DIR     the content folder (default: assets beside the program, else in\n"
          "                   the source tree it was built from)\n"
-         "  --seed N         the random seed (default: the clock's seconds; 0 headless)\n"
+         "  --seed N         the random seed (default: a fresh one; 0 headless)\n"
          "  --script FILE    steps to run headless, one a line (the README lists them)\n"
          "  --diagnostics    keep the diagnostic output on (start-up silences it)\n"
          "  --help           print this and exit\n";
@@ -87,6 +88,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
       {"--device", {"a model name", text(o.model)}},
       {"--model", {"a model name", text(o.model)}},
       {"--platform", {"a platform name", text(o.platformName)}},
+      {"--store-id", {"an app-store identifier", text(o.storeAppId)}},
       {"--dpi",
        {"a whole number of dots per inch",
         [&](const std::string& v) { return readNumber(v, o.density) && o.density >= 0; }}},
