@@ -8,7 +8,6 @@
 #include "../book/test_pages.hpp"
 #include "framework/overlays.hpp"
 #include "harness/row_names.hpp"
-#include "pages/overlay_discover.hpp"
 #include "platform/display/image.hpp"
 #include "platform/render/linear_wipe.hpp"
 
@@ -360,6 +359,17 @@ TEST_F(PageCoverTest, AnOverlayItemLocksThePageFor400MsAndShowsItAfter200Ms) {
   EXPECT_FALSE(fields(*object("start")).event == true);
   h.wait(20);
   EXPECT_TRUE(fields(*object("start")).event == true);
+}
+
+TEST_F(PageCoverTest, TheMakersButtonLeadsThroughTheGate) {
+  start();
+  settle();
+  auto button = h.platform.display.newRect(nullptr, 0, 0, 1, 1);
+  button->name = "ruvo";
+  h.platform.runtime.events.dispatch({"overlays", button, {}});
+  EXPECT_EQ(plays("btn_select").size(), 1u);
+  h.wait(250);
+  EXPECT_EQ(h.platform.scenes->overlayName(), overlayPath("pgate"));
 }
 
 // Random taps over the home page and its faces never leave a face half built.
