@@ -1,17 +1,21 @@
 #include "pages/register_pages.hpp"
 
 #include "pages/overlay_credits.hpp"
+#include "pages/overlay_discover.hpp"
 #include "pages/overlay_help.hpp"
 #include "pages/overlay_lang.hpp"
 #include "pages/overlay_pages.hpp"
 #include "pages/overlay_pgate.hpp"
 #include "pages/overlay_vantle.hpp"
 #include "pages/page_1.hpp"
+#include "pages/page_cover.hpp"
 
 namespace book {
 
 // Each page module of the book is added here with `pages.add(pageModulePath(id), factory)`.
 void registerPages(PageRegistry& pages) {
+  pages.add(pageModulePath("cover"),
+            [](const PageServices& services) { return std::make_unique<PageCover>(services); });
   pages.add(pageModulePath("1"),
             [](const PageServices& services) { return std::make_unique<Page1>(services); });
 }
@@ -33,6 +37,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayCredits>(overlays, "credits");
   addOverlay<OverlayHelp>(overlays, "help");
   addOverlay<OverlayVantle>(overlays, "vantle");
+  addOverlay<OverlayDiscover>(overlays, "discover");
 }
 
 }  // namespace book

@@ -22,6 +22,7 @@ TEST(StartupTest, SilencesTheLogAfterTheScreenLine) {
 
 TEST(StartupTest, DefaultsObjectsAndFirstPage) {
   harness::BookHarness h;
+  h.book->pages.clear();
   auto journal = std::make_shared<Journal>();
   // What the first page sees while it is built, before its show sets the life-cycle flags.
   std::optional<bool> scChangeAtCreate, isPausedAtCreate;

@@ -88,6 +88,7 @@ TEST(AppleDeviceTest, NoBackKeyOrResumeHandler) {
   auto options = harness::headlessOptions();
   options.model = "iPad";
   harness::BookHarness h(options);
+  h.book->pages.clear();
   auto journal = std::make_shared<Journal>();
   addWholeBook(*h.book, journal);
   h.start();

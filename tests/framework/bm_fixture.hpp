@@ -59,7 +59,6 @@ class HudTest : public testing::Test {
   void boot(const std::function<void(Book&)>& pages = {},
             const platform::PlatformOptions& options = harness::headlessOptions()) {
     harnessPtr = std::make_unique<harness::BookHarness>(options);
-    // Test pages stand in for the book's own.
     h().book->pages.clear();
     if (pages) pages(*h().book);
     addPage(*h().book, "cover", journal, sendsBookmark(kHomeRequest));

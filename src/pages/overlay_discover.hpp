@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/overlay_scene.hpp"
+#include "platform/runtime/lifetime.hpp"
+
+namespace book {
+
+// The discover instructions: four lines of text under an activity box that fills itself a
+// tenth at a time, shows its sticker and starts again, the way the home page's boxes fill as
+// the activities are done. A tap anywhere closes it.
+class OverlayDiscover : public OverlayScene {
+ public:
+  explicit OverlayDiscover(const OverlayServices& services);
+  void create(const OverlayParams& params) override;
+
+  // The demonstration's fill, in whole tenths (0 to 10).
+  int tenths() const { return tenths_; }
+
+ protected:
+  void exit(std::function<void()> done) override;
+  void onDestroy() override;
+
+ private:
+  void startCycle();
+  void tick();
+  void showProgress();
+  platform::ObjectPtr object(const std::string& name) const;
+
+  int tenths_ = 0;
+  platform::TimerHandle ticks_, hold_;
+  platform::Lifetime demonstration_;
+};
+
+}  // namespace book

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/hud_request.hpp"
+#include "pages/page_module.hpp"
+#include "platform/runtime/lifetime.hpp"
+
+namespace book {
+
+// The home page: the logo intro of the run's first visit, the cover face with the start
+// button and the discover face with the four activity boxes, flipped in place on "togglePg".
+// It sends the HUD its own bookmark request and steers it with HUD requests.
+class PageCover : public PageModule {
+ public:
+  // One object's pop: its time and delay in seconds.
+  struct PopTime;
+
+  explicit PageCover(const PageServices& services);
+  ~PageCover() override;
+  PageCover(const PageCover&) = delete;
+  PageCover& operator=(const PageCover&) = delete;
+
+  void create(const CreateArgs& args) override;
+  void setup() override;
+  void dispose() override;
+
+  // Global-event handlers.
+  void togglePg(const platform::Event& event);
+  void gotoPage1(const platform::Event& event);
+  void gotoPages(const platform::Event& event);
+  void overlays(const platform::Event& event);
+
+  // A face has popped in and its page takes touches; flips and roads out wait for it.
+  bool settled() const { return settled_; }
+
+ private:
+  void intro();
+  void introTick(int n);
+  void coverFace();
+  void buildCover();
+  void discoverFace();
+  void buildDiscover();
+  void showTasks();
+
+  void build(const std::string& list);
+  platform::GroupPtr layer(const std::string& key) const;
+  // Removes a layer of the page and forgets its key.
+  void dropLayer(const std::string& key);
+  platform::ObjectPtr object(const std::string& name) const;
+  void hud(const HudRequest& request);
+  void touch(bool on);
+  void play(const std::string& sound, double volume = 1);
+  void timer(const std::string& key, double ms, std::function<void()> callback);
+  void tween(TweenRequest request);
+  void pop(const std::string& preset, const std::string& name, double time, double delay,
+           std::function<void()> onComplete = {});
+  void popAll(const std::string& preset, const std::vector<PopTime>& table, const std::string& last,
+              std::function<void()> then);
+  void popAway(const std::vector<PopTime>& table, const std::string& last, const std::string& key,
+               std::function<void()> build);
+  // Goes on with `next` at the next timer tick, out of the completion that asks for it.
+  void nextTick(const std::string& key, std::function<void()> next);
+
+  PageServices s_;
+  platform::GroupPtr pageGroup_;
+  GroupTable group_;
+  bool titleMusic_ = true;
+  bool settled_ = false;
+  double orbY_ = 0, bookY_ = 0;
+  // Ended at every build and dispose: nothing of a left page acts on the next visit.
+  platform::Lifetime visit_;
+};
+
+}  // namespace book
