@@ -39,11 +39,16 @@ struct Page1Test : testing::Test {
     content.writeSound("music1.ogg", 60000);
     h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
     h->start();
+    // The walk begins on the cover face, at its START button.
+    ASSERT_TRUE(
+        waitFor([&] { return h->find("start") && h->find("start")->hasTouchListener(); }, 20000))
+        << h->state();
+    h->tapObject("start");
+    // The reader's switches as the book menu leaves them.
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    // The walk begins at the cover's START button once the cover page is part of the book.
-    h->gal().changePage(1);
-    ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
+    ASSERT_TRUE(waitFor([&] { return part() == 1 && h->gal().pageCur == book::PageId(1); }, 5000))
+        << h->state();
   }
 
   // Lets frames pass until `done` holds, at most `ms`; false when it never did.
