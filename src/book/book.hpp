@@ -10,6 +10,7 @@
 #include "framework/bm.hpp"
 #include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
+#include "framework/engine_services.hpp"
 #include "framework/gal.hpp"
 #include "framework/overlays.hpp"
 #include "framework/plist.hpp"
@@ -50,6 +51,9 @@ class Book {
   DebugConsole debugConsole;
   Animpresets animpresets;
   ScTable scTable;
+  // The engine's modules as the HUD, the overlays and the pages receive them; it only refers
+  // to the modules, some of which are made after it.
+  EngineServices services;
   Bm bm;
   Plist plist;
   Anchorgroups anchorgroups;

@@ -27,7 +27,7 @@ platform::Color ribbonColor(const std::optional<std::vector<double>>& color) {
 
 }  // namespace
 
-Bm::Bm(BmServices services) : s_(services) {}
+Bm::Bm(EngineServices services) : s_(services) {}
 
 Bm::~Bm() {
   s_.platform.runtime.events.removeOwner(this);

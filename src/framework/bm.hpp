@@ -8,6 +8,7 @@
 #include "framework/anchorgroups.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/device.hpp"
+#include "framework/engine_services.hpp"
 #include "framework/gal.hpp"
 #include "framework/hud_request.hpp"
 #include "framework/hud_stages.hpp"
@@ -45,18 +46,6 @@ struct NavInitParams {
   std::optional<PageId> page;
 };
 
-// The modules the HUD works with.
-struct BmServices {
-  platform::Platform& platform;
-  Gal& gal;
-  const Device& device;
-  Plist& plist;
-  Animpresets& animpresets;
-  Audiolist& audiolist;
-  Anchorgroups& anchorgroups;
-  Overlays& overlays;
-};
-
 // The bookmark HUD over every page scene: the ribbon, the navigation panel with the cover or
 // the book menu, the volume button, the language switch, the frame, the paper texture and
 // the dimming and black screens. `create` builds it and installs `adaptBM` in gal; its
@@ -65,7 +54,7 @@ class Bm {
  public:
   enum class Panel { Closed, Opening, Open, Closing };
 
-  explicit Bm(BmServices services);
+  explicit Bm(EngineServices services);
   ~Bm();
   Bm(const Bm&) = delete;
   Bm& operator=(const Bm&) = delete;
@@ -116,7 +105,7 @@ class Bm {
   platform::GroupPtr textLayer() const;
   platform::GroupPtr menu() const;
 
-  BmServices s_;
+  EngineServices s_;
   HudGeometry geometry_;
   platform::GroupPtr sceneGroup_, pageGroup_;
   GroupTable group_;

@@ -4,7 +4,7 @@
 
 namespace book {
 
-OverlayScene::OverlayScene(const OverlayServices& services, std::string path)
+OverlayScene::OverlayScene(const EngineServices& services, std::string path)
     : services(services), path_(std::move(path)) {}
 
 OverlayScene::~OverlayScene() {

@@ -9,6 +9,7 @@
 #include "framework/audiolist.hpp"
 #include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
+#include "framework/engine_services.hpp"
 #include "framework/gal.hpp"
 #include "framework/overlay_request.hpp"
 #include "framework/plist.hpp"
@@ -21,30 +22,13 @@
 
 namespace book {
 
-class Overlays;
-
-// The modules an overlay builds and sounds with.
-struct OverlayServices {
-  platform::Platform& platform;
-  Gal& gal;
-  const Device& device;
-  Plist& plist;
-  Animpresets& animpresets;
-  Audiolist& audiolist;
-  BmOverlay& bmOverlay;
-  Ui& ui;
-  Anchorgroups& anchorgroups;
-  Tiles& tiles;
-  Overlays& overlays;  // where an overlay shows the next one
-};
-
 // The common form of an overlay scene. Made when the overlay is shown (a derived class
 // registers its global-event listeners in its constructor), built at create, closed by
 // `hideOverlay` (its exit, then the hide with the fade), gone at destroy: the destroy removes
 // its listeners and ends every timer and tween it started.
 class OverlayScene {
  public:
-  OverlayScene(const OverlayServices& services, std::string path);
+  OverlayScene(const EngineServices& services, std::string path);
   virtual ~OverlayScene();
   OverlayScene(const OverlayScene&) = delete;
   OverlayScene& operator=(const OverlayScene&) = delete;
@@ -83,7 +67,7 @@ class OverlayScene {
   void panelEntry(const platform::GroupPtr& panel);
   void panelExit(const platform::GroupPtr& panel, double delay, std::function<void()> done);
 
-  const OverlayServices& services;
+  const EngineServices& services;
 
  private:
   std::string path_;

@@ -16,9 +16,9 @@ namespace book {
 // the page and unloads it when the scene is destroyed, so every show starts from scratch.
 class Overlays {
  public:
-  using Factory = std::function<std::unique_ptr<OverlayScene>(const OverlayServices&)>;
+  using Factory = std::function<std::unique_ptr<OverlayScene>(const EngineServices&)>;
 
-  explicit Overlays(OverlayServices services) : services_(services) {}
+  explicit Overlays(EngineServices services) : services_(services) {}
   ~Overlays();
   Overlays(const Overlays&) = delete;
   Overlays& operator=(const Overlays&) = delete;
@@ -34,7 +34,7 @@ class Overlays {
  private:
   void unload(const OverlayScene* overlay);
 
-  OverlayServices services_;
+  EngineServices services_;
   std::map<std::string, Factory> factories_;
   std::vector<std::unique_ptr<OverlayScene>> loaded_;
   platform::Lifetime lifetime_;

@@ -104,7 +104,7 @@ StageList creditsStage(const Device& device) {
 
 }  // namespace
 
-OverlayCredits::OverlayCredits(const OverlayServices& services)
+OverlayCredits::OverlayCredits(const EngineServices& services)
     : OverlayScene(services, overlayPath("credits")) {
   listen("hideOverlay", [this](const platform::Event&) { hideOverlay(); });
 }

@@ -15,7 +15,7 @@ class OverlayCredits : public OverlayScene {
   static constexpr double kBlockGap = 20;
   static constexpr double kBottomPadding = 100;
 
-  explicit OverlayCredits(const OverlayServices& services);
+  explicit OverlayCredits(const EngineServices& services);
   void create(const OverlayParams& params) override;
 
   const std::shared_ptr<platform::ScrollView>& scrollView() const { return scrollView_; }

@@ -77,7 +77,7 @@ StageList stageRecords(const Device& d) {
 
 }  // namespace
 
-OverlayDiscover::OverlayDiscover(const OverlayServices& services)
+OverlayDiscover::OverlayDiscover(const EngineServices& services)
     : OverlayScene(services, overlayPath("discover")) {
   listen("hideOverlay", [this](const platform::Event&) { hideOverlay(); });
   if (services.platform.renderer)

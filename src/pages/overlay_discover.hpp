@@ -10,7 +10,7 @@ namespace book {
 // the activities are done. A tap anywhere closes it.
 class OverlayDiscover : public OverlayScene {
  public:
-  explicit OverlayDiscover(const OverlayServices& services);
+  explicit OverlayDiscover(const EngineServices& services);
   void create(const OverlayParams& params) override;
 
   // The demonstration's fill, in whole tenths (0 to 10).

@@ -107,7 +107,7 @@ StageList helpStage(const Device& device) {
 
 }  // namespace
 
-OverlayHelp::OverlayHelp(const OverlayServices& services)
+OverlayHelp::OverlayHelp(const EngineServices& services)
     : OverlayScene(services, overlayPath("help")) {
   listen("hideOverlay", [this](const platform::Event&) { hideOverlay(); });
 }

@@ -8,7 +8,7 @@ namespace book {
 // where they stand, closed by the overlay ribbon.
 class OverlayHelp : public OverlayScene {
  public:
-  explicit OverlayHelp(const OverlayServices& services);
+  explicit OverlayHelp(const EngineServices& services);
   void create(const OverlayParams& params) override;
 };
 

@@ -66,7 +66,7 @@ StageList langStage(const Device& device) {
 
 }  // namespace
 
-OverlayLang::OverlayLang(const OverlayServices& services)
+OverlayLang::OverlayLang(const EngineServices& services)
     : OverlayScene(services, overlayPath("lang")), langAtOpening_(services.gal.lang) {
   listen("select", [this](const platform::Event& event) { select(event); });
   listen("hideOverlay", [this](const platform::Event&) { hideOverlay(); });

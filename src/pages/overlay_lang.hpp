@@ -10,7 +10,7 @@ namespace book {
 // picker has closed, has the page built again in it.
 class OverlayLang : public OverlayScene {
  public:
-  explicit OverlayLang(const OverlayServices& services);
+  explicit OverlayLang(const EngineServices& services);
   void create(const OverlayParams& params) override;
 
  protected:

@@ -35,7 +35,7 @@ platform::Point PageGridLayout::cellPoint(int n) const {
   return {kMargin + (column - 1) * (thumbWidth + kGap), kTop + (row - 1) * (thumbHeight + kGap)};
 }
 
-OverlayPages::OverlayPages(const OverlayServices& services)
+OverlayPages::OverlayPages(const EngineServices& services)
     : OverlayScene(services, overlayPath("pages")) {
   listen("goto", [this](const platform::Event& event) { choose(event); });
 }

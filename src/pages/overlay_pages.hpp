@@ -24,7 +24,7 @@ struct PageGridLayout {
 // with the curl. Not modal: the HUD closes it with its panel.
 class OverlayPages : public OverlayScene {
  public:
-  explicit OverlayPages(const OverlayServices& services);
+  explicit OverlayPages(const EngineServices& services);
   void create(const OverlayParams& params) override;
 
   const std::vector<platform::GroupPtr>& cells() const { return cells_; }

@@ -112,7 +112,7 @@ int gateKeyDigit(int key) {
   return key % 10;
 }
 
-OverlayPgate::OverlayPgate(const OverlayServices& services)
+OverlayPgate::OverlayPgate(const EngineServices& services)
     : OverlayScene(services, overlayPath("pgate")) {
   listen("code", [this](const platform::Event& event) { code(event); });
   listen("restart", [this](const platform::Event&) { restart(); });

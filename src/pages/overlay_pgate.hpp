@@ -22,7 +22,7 @@ int gateKeyDigit(int key);
 // app ("ruvo") opens. A wrong code leaves only the exit; a new try needs a new gate.
 class OverlayPgate : public OverlayScene {
  public:
-  explicit OverlayPgate(const OverlayServices& services);
+  explicit OverlayPgate(const EngineServices& services);
   void create(const OverlayParams& params) override;
 
   const GateDigits& target() const { return target_; }

@@ -5,7 +5,7 @@
 
 namespace book {
 
-OverlayTemplate::OverlayTemplate(const OverlayServices& services)
+OverlayTemplate::OverlayTemplate(const EngineServices& services)
     : OverlayScene(services, overlayPath("template")) {}
 
 void OverlayTemplate::create(const OverlayParams&) {

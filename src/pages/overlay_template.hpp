@@ -8,7 +8,7 @@ namespace book {
 // bound to no event.
 class OverlayTemplate : public OverlayScene {
  public:
-  explicit OverlayTemplate(const OverlayServices& services);
+  explicit OverlayTemplate(const EngineServices& services);
   void create(const OverlayParams& params) override;
 };
 

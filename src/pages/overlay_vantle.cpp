@@ -5,7 +5,7 @@
 
 namespace book {
 
-OverlayVantle::OverlayVantle(const OverlayServices& services)
+OverlayVantle::OverlayVantle(const EngineServices& services)
     : OverlayScene(services, overlayPath("vantle")) {
   listen("hideOverlay", [this](const platform::Event&) { hideOverlay(); });
 }

@@ -9,7 +9,7 @@ namespace book {
 // that the parental gate raised before showing it.
 class OverlayVantle : public OverlayScene {
  public:
-  explicit OverlayVantle(const OverlayServices& services);
+  explicit OverlayVantle(const EngineServices& services);
   void create(const OverlayParams& params) override;
 };
 

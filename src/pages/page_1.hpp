@@ -11,7 +11,7 @@ namespace book {
 // the reader counts by tapping them, and the day breaking over the other forest birds.
 class Page1 : public StoryPage {
  public:
-  explicit Page1(const PageServices& services) : StoryPage(services, 1) {}
+  explicit Page1(const EngineServices& services) : StoryPage(services, 1) {}
 
   void setup() override;
 

@@ -286,7 +286,7 @@ bool isStoryPage(const PageId& id, int pageNum) {
 
 }  // namespace
 
-PageCover::PageCover(const PageServices& services) : s_(services) {
+PageCover::PageCover(const EngineServices& services) : s_(services) {
   showBM = false;
   if (s_.platform.renderer)
     s_.platform.renderer->filters().add(platform::kLinearWipeEffect, platform::linearWipeFilter());

@@ -18,7 +18,7 @@ class PageCover : public PageModule {
   // One object's pop: its time and delay in seconds.
   struct PopTime;
 
-  explicit PageCover(const PageServices& services);
+  explicit PageCover(const EngineServices& services);
   ~PageCover() override;
   PageCover(const PageCover&) = delete;
   PageCover& operator=(const PageCover&) = delete;
@@ -64,7 +64,7 @@ class PageCover : public PageModule {
   // Goes on with `next` at the next timer tick, out of the completion that asks for it.
   void nextTick(const std::string& key, std::function<void()> next);
 
-  PageServices s_;
+  EngineServices s_;
   platform::GroupPtr pageGroup_;
   GroupTable group_;
   bool titleMusic_ = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/page_services.hpp"
+#include "framework/engine_services.hpp"
 #include "platform/display/object.hpp"
 
 namespace book {
@@ -41,9 +41,9 @@ std::string pageModulePath(const std::string& pageId);
 // Page modules by module path. A module is made on its first use and kept for the run.
 class PageRegistry {
  public:
-  using Factory = std::function<std::unique_ptr<PageModule>(const PageServices&)>;
+  using Factory = std::function<std::unique_ptr<PageModule>(const EngineServices&)>;
 
-  explicit PageRegistry(PageServices services) : services_(services) {}
+  explicit PageRegistry(EngineServices services) : services_(services) {}
 
   void add(const std::string& path, Factory factory);
   // Forgets every module, so that tests can stand pages of their own in for the book's.
@@ -53,7 +53,7 @@ class PageRegistry {
   PageModule* load(const std::string& path);
 
  private:
-  PageServices services_;
+  EngineServices services_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<PageModule>> loaded_;
 };

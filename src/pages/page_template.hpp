@@ -9,7 +9,7 @@ namespace book {
 // shows its background and nothing more.
 class PageTemplate : public StoryPage {
  public:
-  explicit PageTemplate(const PageServices& services, int number = 0)
+  explicit PageTemplate(const EngineServices& services, int number = 0)
       : StoryPage(services, number) {}
 
   void setup() override {}

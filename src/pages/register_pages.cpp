@@ -15,9 +15,9 @@ namespace book {
 // Each page module of the book is added here with `pages.add(pageModulePath(id), factory)`.
 void registerPages(PageRegistry& pages) {
   pages.add(pageModulePath("cover"),
-            [](const PageServices& services) { return std::make_unique<PageCover>(services); });
+            [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
   pages.add(pageModulePath("1"),
-            [](const PageServices& services) { return std::make_unique<Page1>(services); });
+            [](const EngineServices& services) { return std::make_unique<Page1>(services); });
 }
 
 namespace {
@@ -25,7 +25,7 @@ namespace {
 template <class Overlay>
 void addOverlay(Overlays& overlays, const std::string& name) {
   overlays.add(overlayPath(name),
-               [](const OverlayServices& services) { return std::make_unique<Overlay>(services); });
+               [](const EngineServices& services) { return std::make_unique<Overlay>(services); });
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ const std::vector<std::string> kChorusCalls = {
 const std::vector<std::string> kChirpCalls = {"chirp3", "chirp4", "chirp5", "chirp6", "chatter4"};
 const std::vector<std::string> kAlarmCalls = {"excite1", "excite2", "cry4", "chatter2", "male5"};
 
-StoryPage::StoryPage(const PageServices& services, int number) : s(services), number(number) {}
+StoryPage::StoryPage(const EngineServices& services, int number) : s(services), number(number) {}
 
 void StoryPage::create(const CreateArgs& args) {
   visit_.end();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "framework/bm.hpp"
+#include "framework/engine_services.hpp"
 #include "framework/hud_request.hpp"
 #include "framework/plist.hpp"
 #include "framework/spinetrigger.hpp"
 #include "pages/page_module.hpp"
-#include "pages/page_services.hpp"
 #include "platform/runtime/lifetime.hpp"
 
 namespace book {
@@ -56,7 +56,7 @@ struct StageSwap {
 // lists in `build`, its parts in `part`, and starts itself in `setup`.
 class StoryPage : public PageModule {
  public:
-  StoryPage(const PageServices& services, int number);
+  StoryPage(const EngineServices& services, int number);
 
   // Starts the visit afresh and builds the page.
   void create(const CreateArgs& args) final;
@@ -73,7 +73,7 @@ class StoryPage : public PageModule {
   // The page's own end of the visit, before its listeners go.
   virtual void leave() {}
 
-  PageServices s;
+  EngineServices s;
   const int number;
 
   // Screen metrics, read at every visit.

@@ -91,7 +91,7 @@ class TestPage : public PageModule {
 inline void addPage(Book& book, const std::string& id, std::shared_ptr<Journal> journal,
                     PageBehaviour behaviour = {}) {
   if (book.pages.has(pageModulePath(id))) return;  // a test's own page comes first
-  book.pages.add(pageModulePath(id), [&book, id, journal, behaviour](const PageServices&) {
+  book.pages.add(pageModulePath(id), [&book, id, journal, behaviour](const EngineServices&) {
     return std::make_unique<TestPage>(book, id, journal, behaviour);
   });
 }

@@ -21,7 +21,7 @@ struct ProbeLog {
 // timer and a tween of its own.
 class ProbeOverlay : public OverlayScene {
  public:
-  ProbeOverlay(const OverlayServices& services, const std::string& path,
+  ProbeOverlay(const EngineServices& services, const std::string& path,
                std::shared_ptr<ProbeLog> log)
       : OverlayScene(services, path), log_(std::move(log)) {
     ++log_->made;
@@ -60,7 +60,7 @@ class ProbeOverlay : public OverlayScene {
 
 inline void addProbe(Overlays& overlays, const std::string& path,
                      const std::shared_ptr<ProbeLog>& log) {
-  overlays.add(path, [path, log](const OverlayServices& services) {
+  overlays.add(path, [path, log](const EngineServices& services) {
     return std::make_unique<ProbeOverlay>(services, path, log);
   });
 }

@@ -19,7 +19,7 @@ class BareOverlay : public OverlayScene {
 // A full-screen sheet closed by the overlay ribbon, as the credits are.
 class SheetOverlay : public OverlayScene {
  public:
-  explicit SheetOverlay(const OverlayServices& services)
+  explicit SheetOverlay(const EngineServices& services)
       : OverlayScene(services, overlayPath("credits")) {
     listen("hideOverlay", [this](const platform::Event&) { hideOverlay(); });
   }
@@ -38,13 +38,13 @@ class OverlayTest : public HudTest {
       addProbe(b.overlays, probe, probes);
       for (const auto& fade : overlayFades())
         if (fade.name != "credits")
-          b.overlays.add(overlayPath(fade.name), [name = fade.name](const OverlayServices& s) {
+          b.overlays.add(overlayPath(fade.name), [name = fade.name](const EngineServices& s) {
             return std::make_unique<BareOverlay>(s, overlayPath(name));
           });
       b.overlays.add(overlayPath("credits"),
-                     [](const OverlayServices& s) { return std::make_unique<SheetOverlay>(s); });
+                     [](const EngineServices& s) { return std::make_unique<SheetOverlay>(s); });
       b.overlays.add(overlayPath("template"),
-                     [](const OverlayServices& s) { return std::make_unique<OverlayTemplate>(s); });
+                     [](const EngineServices& s) { return std::make_unique<OverlayTemplate>(s); });
       if (more) more(b);
     });
     go(2);

@@ -26,7 +26,7 @@ class PageCoverTest : public testing::Test {
   void start() {
     // Only the home page is the book's own.
     h.book->pages.clear();
-    h.book->pages.add(pageModulePath("cover"), [](const PageServices& services) {
+    h.book->pages.add(pageModulePath("cover"), [](const EngineServices& services) {
       return std::make_unique<PageCover>(services);
     });
     addWholeBook(*h.book, journal);

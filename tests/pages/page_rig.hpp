@@ -57,7 +57,7 @@ inline platform::PlatformOptions optionsFor(const fs::path& assets) {
 // The book started on the cover, with the page module `make` standing as page 1.
 inline void standAsPage1(
     harness::BookHarness& h,
-    std::function<std::unique_ptr<book::PageModule>(const book::PageServices&)> make) {
+    std::function<std::unique_ptr<book::PageModule>(const book::EngineServices&)> make) {
   h.book->pages.add(book::pageModulePath("1"), std::move(make));
 }
 

@@ -15,7 +15,7 @@ using pages_test::optionsFor;
 
 constexpr double kTurn = 1500;  // a turn to a page and its setup are over within this time
 
-std::unique_ptr<book::PageModule> makeTemplate(const book::PageServices& services) {
+std::unique_ptr<book::PageModule> makeTemplate(const book::EngineServices& services) {
   return std::make_unique<book::PageTemplate>(services);
 }
 
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, IdleNameTest, testing::ValuesIn(kIdleRows), harne
 // its second part counts its runs.
 class GatedPage : public book::StoryPage {
  public:
-  GatedPage(const book::PageServices& services, double waitMs)
+  GatedPage(const book::EngineServices& services, double waitMs)
       : StoryPage(services, 1), waitMs_(waitMs) {}
 
   void setup() override {
@@ -164,7 +164,7 @@ struct NarrationGateTest : testing::Test {
   void open(double waitMs, bool voOn = true) {
     content.writeNarration("eng_1_1", 3000);
     h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
-    h->book->pages.add(book::pageModulePath("1"), [this, waitMs](const book::PageServices& s) {
+    h->book->pages.add(book::pageModulePath("1"), [this, waitMs](const book::EngineServices& s) {
       auto made = std::make_unique<GatedPage>(s, waitMs);
       page = made.get();
       return made;
@@ -254,7 +254,7 @@ TEST_F(NarrationGateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
 // 200 ms after its setup, never that overlay itself.
 TEST(PageHelperTest, OpensTheParentalGateBoundForTheMakersOverlay) {
   harness::BookHarness h{optionsFor(pages_test::kBookAssets)};
-  pages_test::standAsPage1(h, [](const book::PageServices& services) {
+  pages_test::standAsPage1(h, [](const book::EngineServices& services) {
     return std::make_unique<book::PageHelper>(services);
   });
   h.start();

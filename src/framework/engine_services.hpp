@@ -2,10 +2,11 @@
 
 #include "framework/anchorgroups.hpp"
 #include "framework/audiolist.hpp"
+#include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
 #include "framework/gal.hpp"
-#include "framework/overlays.hpp"
 #include "framework/plist.hpp"
+#include "framework/ui.hpp"
 #include "platform/platform.hpp"
 #include "presets/animpresets.hpp"
 #include "presets/particles1.hpp"
@@ -14,20 +15,24 @@
 
 namespace book {
 
-// What a page module builds, animates and sounds with: the engine's modules, owned by the
-// running book. A page keeps this and nothing else of the book.
-struct PageServices {
+class Overlays;
+
+// The engine's modules, owned by the running book: what the HUD, the overlays and the page
+// modules build, animate and sound with. They keep this and nothing else of the book.
+struct EngineServices {
   platform::Platform& platform;
   Gal& gal;
   const Device& device;
   Plist& plist;
   Animpresets& animpresets;
   Audiolist& audiolist;
-  Particles1& particles1;
   Anchorgroups& anchorgroups;
   Tiles& tiles;
+  Particles1& particles1;
   ScTable& scTable;
-  Overlays& overlays;
+  BmOverlay& bmOverlay;
+  Ui& ui;
+  Overlays& overlays;  // where the HUD, a page or an overlay shows an overlay
 };
 
 }  // namespace book
