@@ -6,6 +6,8 @@ Reads every `#include "..."` of src/ and fails, naming the file and the line, wh
 - a file of the engine (src/framework, src/presets, src/scripts, src/lang) includes src/pages
   or src/book;
 - a file of src/pages includes src/book;
+- a page of one kind (src/pages/story, home, menus, activities) includes a page of another
+  kind: the kinds share only what stands at the top of src/pages;
 - modules include each other, directly or in a circle (a .hpp and its .cpp are one module).
 
 Usage: check_layers.py [SRC_FOLDER]   (the default is the src/ beside this script's folder)
@@ -49,6 +51,11 @@ def read_includes(src: Path):
                     break
 
 
+def page_kind(path: Path) -> str:
+    """The kind folder of a page module ("story", "menus", ...), or "" outside one."""
+    return path.parts[1] if len(path.parts) > 2 and path.parts[0] == "pages" else ""
+
+
 def layer_faults(includes):
     faults = []
     for file, number, included in includes:
@@ -57,6 +64,8 @@ def layer_faults(includes):
             faults.append(f"{file}:{number}: platform includes {included}")
         elif there in FORBIDDEN.get(here, set()):
             faults.append(f"{file}:{number}: {here} includes {included}")
+        elif page_kind(file) and page_kind(included) and page_kind(file) != page_kind(included):
+            faults.append(f"{file}:{number}: pages/{page_kind(file)} includes {included}")
     return faults
 
 

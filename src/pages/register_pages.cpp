@@ -1,14 +1,14 @@
 #include "pages/register_pages.hpp"
 
-#include "pages/overlay_credits.hpp"
-#include "pages/overlay_discover.hpp"
-#include "pages/overlay_help.hpp"
-#include "pages/overlay_lang.hpp"
-#include "pages/overlay_pages.hpp"
-#include "pages/overlay_pgate.hpp"
-#include "pages/overlay_vantle.hpp"
-#include "pages/page_1.hpp"
-#include "pages/page_cover.hpp"
+#include "pages/home/page_cover.hpp"
+#include "pages/menus/overlay_credits.hpp"
+#include "pages/menus/overlay_discover.hpp"
+#include "pages/menus/overlay_help.hpp"
+#include "pages/menus/overlay_lang.hpp"
+#include "pages/menus/overlay_pages.hpp"
+#include "pages/menus/overlay_pgate.hpp"
+#include "pages/menus/overlay_vantle.hpp"
+#include "pages/story/page_1.hpp"
 
 namespace book {
 

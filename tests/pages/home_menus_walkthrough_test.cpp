@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "../book/test_pages.hpp"
+#include "book/test_pages.hpp"
 #include "framework/overlays.hpp"
-#include "pages/page_cover.hpp"
+#include "pages/home/page_cover.hpp"
 #include "platform/display/text.hpp"
 #include "platform/scene/scene_manager.hpp"
 

@@ -1,4 +1,4 @@
-#include "pages/overlay_help.hpp"
+#include "pages/menus/overlay_help.hpp"
 
 #include <gtest/gtest.h>
 

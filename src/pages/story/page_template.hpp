@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/story_page.hpp"
+#include "pages/story/story_page.hpp"
 
 namespace book {
 

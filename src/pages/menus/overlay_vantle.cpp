@@ -1,4 +1,4 @@
-#include "pages/overlay_vantle.hpp"
+#include "pages/menus/overlay_vantle.hpp"
 
 #include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "harness/row_names.hpp"
+#include "pages/menus/overlay_pgate.hpp"
 #include "pages/overlay_fixture.hpp"
-#include "pages/overlay_pgate.hpp"
 
 namespace book::testing_support {
 namespace {

@@ -1,4 +1,4 @@
-#include "pages/overlay_credits.hpp"
+#include "pages/menus/overlay_credits.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/overlay_lang.hpp"
+#include "pages/menus/overlay_lang.hpp"
 
 #include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"

@@ -1,4 +1,4 @@
-#include "pages/overlay_pages.hpp"
+#include "pages/menus/overlay_pages.hpp"
 
 #include <gtest/gtest.h>
 

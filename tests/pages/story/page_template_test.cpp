@@ -1,12 +1,12 @@
-#include "pages/page_template.hpp"
+#include "pages/story/page_template.hpp"
 
 #include <gtest/gtest.h>
 
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
-#include "pages/page_helper.hpp"
 #include "pages/page_rig.hpp"
-#include "pages/story_page.hpp"
+#include "pages/story/page_helper.hpp"
+#include "pages/story/story_page.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pages/page_1.hpp"
+#include "pages/story/page_1.hpp"
 
 #include <algorithm>
 

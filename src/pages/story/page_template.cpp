@@ -1,4 +1,4 @@
-#include "pages/page_template.hpp"
+#include "pages/story/page_template.hpp"
 
 namespace book {
 

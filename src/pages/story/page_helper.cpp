@@ -1,4 +1,4 @@
-#include "pages/page_helper.hpp"
+#include "pages/story/page_helper.hpp"
 
 namespace book {
 

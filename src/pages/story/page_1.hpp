@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/story_page.hpp"
+#include "pages/story/story_page.hpp"
 
 namespace book {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/page_template.hpp"
+#include "pages/story/page_template.hpp"
 
 namespace book {
 

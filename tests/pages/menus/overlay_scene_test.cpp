@@ -2,8 +2,8 @@
 
 #include "framework/bm_fixture.hpp"
 #include "harness/row_names.hpp"
+#include "pages/menus/overlay_template.hpp"
 #include "pages/overlay_probe.hpp"
-#include "pages/overlay_template.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace book::testing_support {

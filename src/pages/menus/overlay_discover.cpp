@@ -1,4 +1,4 @@
-#include "pages/overlay_discover.hpp"
+#include "pages/menus/overlay_discover.hpp"
 
 #include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"

@@ -1,4 +1,4 @@
-#include "pages/overlay_template.hpp"
+#include "pages/menus/overlay_template.hpp"
 
 #include "framework/hud_stages.hpp"
 #include "framework/overlay_request.hpp"

@@ -1,4 +1,4 @@
-#include "pages/page_cover.hpp"
+#include "pages/home/page_cover.hpp"
 
 #include <vector>
 

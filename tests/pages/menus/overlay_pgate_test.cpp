@@ -1,4 +1,4 @@
-#include "pages/overlay_pgate.hpp"
+#include "pages/menus/overlay_pgate.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/story_page.hpp"
+#include "pages/story/story_page.hpp"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "pages/overlay_discover.hpp"
+#include "pages/menus/overlay_discover.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../book/test_pages.hpp"
+#include "book/test_pages.hpp"
 #include "framework/overlays.hpp"
 
 namespace book {

@@ -1,11 +1,11 @@
-#include "pages/page_cover.hpp"
+#include "pages/home/page_cover.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "../book/test_pages.hpp"
+#include "book/test_pages.hpp"
 #include "framework/overlays.hpp"
 #include "harness/row_names.hpp"
 #include "platform/display/image.hpp"
