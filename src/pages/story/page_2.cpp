@@ -481,7 +481,7 @@ void Page2::setup() {
   s.audiolist.create({.list = "p_2"});
   s.animpresets.create({.obj = layer("back"), .time = 1, .alpha = 1});
   listen("eatGrub", [this](const platform::Event&) { eatGrub(); });
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page2::part1() {
@@ -558,7 +558,7 @@ void Page2::flyOff() {
        .time = 0.8,
        .x = exitX_,
        .y = bird->y + bird->height(),
-       .onComplete = [this](const platform::ObjectPtr&) { s.gal.partPlay(std::nullopt); }});
+       .onComplete = [this](const platform::ObjectPtr&) { s.control.partPlay(); }});
 }
 
 void Page2::part2() {
@@ -618,7 +618,7 @@ void Page2::eatGrub() {
                                      [this](const AnimationPayload&) {
                                        if (turned_) return;
                                        turned_ = true;
-                                       s.gal.changePage(std::nullopt);
+                                       s.control.changePage();
                                      },
                                  .onEvent =
                                      [this](const AnimationPayload& event) {

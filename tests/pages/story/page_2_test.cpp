@@ -47,7 +47,7 @@ struct Page2Test : testing::Test {
       h->book->audiolist.create({.list = "p_1"});
       h->book->audiolist.play({.name = "music1", .channel = 3, .loop = true});
     }
-    h->gal().changePage(2);
+    h->control().changePage(2);
     ASSERT_TRUE(waitFor([&] { return part() == 1; }, 5000)) << h->state();
     part1At = h->now();
   }
@@ -365,7 +365,7 @@ TEST_F(Page2Test, MusicFromPage1FadesFromTwoToEightSecondsAndIsFreedAtTheTurn) {
 
 TEST_F(Page2Test, LeftBeforeTheFadeTheMusicGoesWithThePage) {
   open(true, true);
-  h->gal().changePage(3);
+  h->control().changePage(3);
   ASSERT_TRUE(waitFor([&] { return turnsToPage3 == 1; }, 2000));
   h->wait(1500);
   EXPECT_FALSE(h->platform.audio->isActive(3));
@@ -444,7 +444,7 @@ TEST_F(Page2Test, LeftDuringTheFlightNothingOfThePageRunsOnTheNext) {
   open(false);
   swipe(40);
   h->wait(300);
-  h->gal().changePage(3);
+  h->control().changePage(3);
   ASSERT_TRUE(waitFor([&] { return turnsToPage3 == 1; }, 2000));
   double left = h->now();
   h->wait(5000);
