@@ -40,16 +40,7 @@ void Page2::declareStages() {
        .rotate = 22,
        .data = "zeko_2a"},
       textLayer(1),
-      {.gen = "rect",
-       .name = "screen",
-       .group = "fadeScreen",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = h,
-       .alpha = 1,
-       .fill = {0.416, 0.620, 0.278},
-       .gAlpha = 0},
+      coverLayer("screen", {0.416, 0.620, 0.278}, "fadeScreen"),
   };
 
   // The forest floor. Places and sizes are this page's own: the backdrop spans the design
@@ -432,7 +423,6 @@ void Page2::build() {
   flying_ = false;
   drag_ = 0;
   eating_ = false;
-  turned_ = false;
   declareStages();
   buildStage("page2_1");
   initAni();
@@ -479,14 +469,14 @@ void Page2::initAni() {
 
 void Page2::setup() {
   s.audiolist.create({.list = "p_2"});
-  s.animpresets.create({.obj = layer("back"), .time = 1, .alpha = 1});
+  tween({.obj = layer("back"), .time = 1, .alpha = 1});
   listen("eatGrub", [this](const platform::Event&) { eatGrub(); });
-  s.control.partPlay();
+  control.partPlay();
 }
 
 void Page2::part1() {
   exitX_ = screenWidth + layer("zekos")->width();
-  glide("glide_open");
+  animationChain({.skeleton = "zekoMain", .first = "glide_open", .next = kGlides});
 
   s.audiolist.play({.name = "forest", .loop = true});
   s.audiolist.play({.name = "wind", .loop = true});
@@ -497,16 +487,8 @@ void Page2::part1() {
   s.audiolist.globlDispose(std::string("music1"));
   s.audiolist.fadeIn();
 
-  textIn(1);
-  narrate(1000, [this] { attachDrag(); });
-}
-
-// The glide goes on from one animation to the next, picked at random at each completion.
-void Page2::glide(const std::string& seq) {
-  if (SkeletonObject* bird = spine("zekoMain"))
-    bird->animation({.seq = seq, .onComplete = [this](const AnimationPayload&) {
-                       glide(kGlides[s.platform.runtime.random.between(0, 3)]);
-                     }});
+  textIn({.part = 1});
+  narrate({.delay = 1000, .also = [this] { attachDrag(); }});
 }
 
 // The drag listener takes no focus of the touch: the bird moves one step per touch event
@@ -514,7 +496,8 @@ void Page2::glide(const std::string& seq) {
 void Page2::attachDrag() {
   auto bird = object("zekoMain");
   if (!bird || flying_) return;
-  drag_ = bird->addTouchListener([this](platform::TouchEvent& touch) { return onDrag(touch); });
+  drag_ = onTouch(
+      bird, [this](platform::TouchEvent& touch) { return onDrag(touch); }, TouchFocus::None);
 }
 
 bool Page2::onDrag(const platform::TouchEvent& touch) {
@@ -532,16 +515,16 @@ bool Page2::onDrag(const platform::TouchEvent& touch) {
       return false;
     }
   }
+  // A spring-back already running is left to end: a second one would fight it.
   if (bird->x < bird->width() / 2 && !springing_) {
     springing_ = true;
-    s.animpresets.create(
-        {.obj = bird,
-         .tag = "zekoMain",
-         .time = 2,
-         .x = screenCenterX,
-         .y = screenCenterY - 100,
-         .ease = "outElastic",
-         .onComplete = [this](const platform::ObjectPtr&) { springing_ = false; }});
+    tween({.obj = bird,
+           .tag = "zekoMain",
+           .time = 2,
+           .x = screenCenterX,
+           .y = screenCenterY - 100,
+           .ease = "outElastic",
+           .onComplete = [this](const platform::ObjectPtr&) { springing_ = false; }});
   }
   lastX_ = touch.x;
   return false;
@@ -550,52 +533,36 @@ bool Page2::onDrag(const platform::TouchEvent& touch) {
 void Page2::flyOff() {
   auto bird = object("zekoMain");
   flying_ = true;
-  bird->removeTouchListener(drag_);
-  drag_ = 0;
-  s.animpresets.create(
-      {.obj = bird,
-       .tag = "zekoMain",
-       .time = 0.8,
-       .x = exitX_,
-       .y = bird->y + bird->height(),
-       .onComplete = [this](const platform::ObjectPtr&) { s.control.partPlay(); }});
+  removeTouch(drag_);
+  tween({.obj = bird,
+         .tag = "zekoMain",
+         .time = 0.8,
+         .x = exitX_,
+         .y = bird->y + bird->height(),
+         .onComplete = [this](const platform::ObjectPtr&) { control.partPlay(); }});
 }
 
 void Page2::part2() {
   s.audiolist.play({.name = "drums", .loop = true, .fadeIn = 1000.0});
-  stageSwap({.cover = "fadeScreen", .time = 1, .nextList = [this] { forestFloor(); }});
+  stageSwap({.cover = "fadeScreen",
+             .time = 1,
+             .inTag = "screenIn",
+             .outTag = "screenOut",
+             .nextList = [this] { forestFloor(); },
+             .revealed = [this] { textIn({.part = 2, .raise = false}); }});
 }
 
 // The new scene under the opaque cover: the swishes end, the forest floor is built with its
-// light, and its birds, text, narration and sounds start.
+// light, and its birds, narration and sounds start.
 void Page2::forestFloor() {
   s.audiolist.stopList(2);
   s.audiolist.stopList(5);
   buildStage("page2_2");
-  s.particles1.starTwinkle({.obj = "images/shared/dapple.png",
-                            .w = 58,
-                            .h = 16,
-                            .count = 50,
-                            .group = layer("dapple"),
-                            .Y1 = 0,
-                            .Y2 = 300,
-                            .fill = {1, 1, 0, 0.3},
-                            .time = 4});
-  s.particles1.starTwinkle({.obj = std::vector<TwinkleImage>{{"images/shared/ray1.png", 511, 726},
-                                                             {"images/shared/ray2.png", 567, 711},
-                                                             {"images/shared/ray3.png", 850, 711}},
-                            .count = 2,
-                            .group = layer("rays"),
-                            .Y1 = 0,
-                            .Y2 = 100,
-                            .fill = {1, 1, 0, 0.15},
-                            .time = 4,
-                            .scale = "off"});
+  forestLight({.dappleAlpha = 0.3});
   auto btn1 = object("btn1");
   enable(btn1, false);
-  voiceOffWait(1500, btn1, 2000, "vo");
-  after("reveal", 1000, [this] { textIn(2); });
-  idleLoop(4);
+  narrate({.delay = 1500, .target = btn1, .waitOff = 2000, .key = "vo"});
+  idleLoop({.birds = birdRun(4)});
   for (const char* name : {"zeko12", "grub"})
     if (SkeletonObject* skeleton = spine(name)) skeleton->animation({.seq = "loop", .loop = true});
   s.audiolist.fadeOut({.time = 1000.0, .name = "wind"});
@@ -608,26 +575,21 @@ void Page2::forestFloor() {
 void Page2::eatGrub() {
   if (eating_) return;
   eating_ = true;
-  tapResponse(object("btn1"), {.then = [this] {
-                s.audiolist.fadeOut({.time = 1000.0, .name = "drums"});
-                SkeletonObject* bird = spine("zeko12");
-                if (!bird) return;
-                bird->animation({.seq = "eat",
-                                 .mixThis = 0.5,
-                                 .onComplete =
-                                     [this](const AnimationPayload&) {
-                                       if (turned_) return;
-                                       turned_ = true;
-                                       s.control.changePage();
-                                     },
-                                 .onEvent =
-                                     [this](const AnimationPayload& event) {
-                                       if (!event.eventName) return;
-                                       s.audiolist.play({.name = *event.eventName});
-                                       if (*event.eventName == "rattle1")
-                                         if (auto grub = object("grub")) grub->alpha = 0;
-                                     }});
-              }});
+  tapResponse(
+      object("btn1"), {.then = [this] {
+        s.audiolist.fadeOut({.time = 1000.0, .name = "drums"});
+        SkeletonObject* bird = spine("zeko12");
+        if (!bird) return;
+        bird->animation({.seq = "eat",
+                         .mixThis = 0.5,
+                         .onComplete = guard([this](const AnimationPayload&) { turnOnce(); }),
+                         .onEvent = guard([this](const AnimationPayload& event) {
+                           if (!event.eventName) return;
+                           s.audiolist.play({.name = *event.eventName});
+                           if (*event.eventName == "rattle1")
+                             if (auto grub = object("grub")) grub->alpha = 0;
+                         })});
+      }});
 }
 
 }  // namespace book

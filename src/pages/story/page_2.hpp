@@ -22,15 +22,12 @@ class Page2 : public StoryPage {
   double exitX_ = 0;
   bool springing_ = false;  // the spring-back to the start runs
   bool flying_ = false;     // the bird passed three quarters of the screen
-  platform::TouchListenerId drag_ = 0;
-  // The meal and the turn after it.
+  int drag_ = 0;            // the drag's touch listener in the visit
   bool eating_ = false;
-  bool turned_ = false;
 
   void declareStages();
   void initAni();
   void part1();
-  void glide(const std::string& seq);
   void attachDrag();
   bool onDrag(const platform::TouchEvent& touch);
   void flyOff();
