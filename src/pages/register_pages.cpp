@@ -10,6 +10,8 @@
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_2.hpp"
+#include "pages/story/page_3.hpp"
+#include "pages/story/page_4.hpp"
 
 namespace book {
 
@@ -21,6 +23,10 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("2"),
             [](const EngineServices& services) { return std::make_unique<Page2>(services); });
+  pages.add(pageModulePath("3"),
+            [](const EngineServices& services) { return std::make_unique<Page3>(services); });
+  pages.add(pageModulePath("4"),
+            [](const EngineServices& services) { return std::make_unique<Page4>(services); });
 }
 
 namespace {
