@@ -151,13 +151,19 @@ TEST_F(CanoeRig, WithTextOffNoLayerFadesAndEveryTimeIsKept) {
   expectGate("part2Btn", tapped + 5000);
 }
 
-TEST_F(CanoeRig, ATapBeforeTheMusicsSlowFadeCancelsIt) {
+// The slow fade due inside the part's 3000 ms fade would stretch it to 12 s: it is cancelled.
+TEST_F(CanoeRig, ATapJustBeforeTheMusicsSlowFadeEndsItThreeSecondsLater) {
   open(3, false);
-  waitUntil(part1At + 2100);
+  waitUntil(part1At + 6000);
+  const int music = *channelOf("music");
+  const double tapped = h->now();
   h->tap("btn");
-  h->wait(15000);
-  EXPECT_TRUE(records("fadeOut", "pg3_music").size() == 1);
-  EXPECT_EQ(records("fadeOut", "pg3_music")[0].ms, 3000);
+  waitUntil(tapped + 2900);
+  EXPECT_TRUE(h->platform.audio->isActive(music));
+  waitUntil(tapped + 3000 + 2 * kFrame);
+  EXPECT_FALSE(h->platform.audio->isActive(music));
+  h->wait(12000);
+  for (const auto& record : h->mixer()) EXPECT_NE(record.ms, 12000) << record.what;
 }
 
 TEST_F(CanoeRig, ATapInTheSlowFadeEndsTheMusicThreeSecondsLater) {
