@@ -135,7 +135,7 @@ void Page11::declareStages() {
           "cloudBtn",
           [this](const TapRecord& tap) {
             tapResponse(tap.target,
-                        {.sound = "btn_soft1", .then = [this] { s.gal.partPlay(std::nullopt); }});
+                        {.sound = "btn_soft1", .then = [this] { s.control.partPlay(); }});
           },
           "cloud"),
       zeko2,
@@ -181,7 +181,7 @@ void Page11::setup() {
   listen("play2", [this](const platform::Event& event) { play2(event); });
   enable(layer("mustBtns"), false);
   enable(object("cloudBtn"), false);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page11::part1() {
@@ -275,7 +275,7 @@ void Page11::play2(const platform::Event& event) {
 }
 
 void Page11::faded() {
-  if (++hidden_ == kAnimals) s.gal.changePage(std::nullopt);
+  if (++hidden_ == kAnimals) s.control.changePage();
 }
 
 }  // namespace book

@@ -318,7 +318,7 @@ TEST_P(Page11LeaveTest, NothingOfThePageRunsOnTheNextPage) {
   } else {
     h->wait(500);
   }
-  h->gal().changePage(book::PageId(std::string("cover")));
+  h->control().changePage(book::PageId(std::string("cover")));
   ASSERT_TRUE(
       waitFor([&] { return h->gal().pageCur == book::PageId(std::string("cover")); }, 3000));
   auto soundsBefore = playsOn(0).size();

@@ -34,7 +34,7 @@ class StoryWalk : public testing::Test {
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    h->gal().changePage(book::PageId(page));
+    h->control().changePage(book::PageId(page));
     ASSERT_TRUE(
         waitFor([&] { return part() == 1 && h->gal().pageCur == book::PageId(page); }, 5000))
         << h->state();
