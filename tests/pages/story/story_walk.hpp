@@ -79,6 +79,12 @@ class StoryWalk : public testing::Test {
         return record.time;
     return -1;
   }
+  // The first play on a channel, in ms on the clock; -1 when none.
+  double firstPlayOn(int channel) {
+    for (const auto& record : h->mixer())
+      if (record.what == "play" && record.channel == channel) return record.time;
+    return -1;
+  }
   int timesPlayed(const std::string& file) {
     auto plays = playsOn(0);
     return static_cast<int>(std::count(plays.begin(), plays.end(), file));
