@@ -135,7 +135,7 @@ void Page11::declareStages() {
           "cloudBtn",
           [this](const TapRecord& tap) {
             tapResponse(tap.target,
-                        {.sound = "btn_soft1", .then = [this] { s.control.partPlay(); }});
+                        {.sound = {.name = "btn_soft1"}, .then = [this] { s.control.partPlay(); }});
           },
           "cloud"),
       zeko2,
@@ -185,9 +185,9 @@ void Page11::setup() {
 }
 
 void Page11::part1() {
-  textIn(1);
-  narrationGate(1000, object("cloudBtn"));
-  idleLoop(5);
+  textIn({});
+  narrate({.target = object("cloudBtn")});
+  idleLoop({.birds = birdRun(5)});
   s.audiolist.play({.name = "music", .channel = 2, .volume = 0.7, .loop = true});
   for (int channel : {8, 9})
     s.audiolist.play({.channel = channel, .loop = true, .random = kCalmCalls});
@@ -195,12 +195,13 @@ void Page11::part1() {
 }
 
 void Page11::part2() {
-  // The new text comes in a second after the old one has gone, on a timer of its own.
+  // The new text comes in a second after the old one has gone, on a timer of its own rather
+  // than at the fade-out's end.
   if (s.gal.isTextOn) {
-    s.animpresets.create({.obj = layer("text1"), .tag = "txtOut", .time = 1, .alpha = 0});
-    after("textIn", 2000, [this] { textIn(2); });
+    textOut({});
+    after("textIn", 2000, [this] { textIn({.part = 2}); });
   }
-  narrate(1000, [this] { narrationTold(); });
+  narrate({.also = [this] { narrationTold(); }});
   layer("mustelids")->alpha = 1;
   enter(0);
   s.platform.audio->stop(2);
@@ -267,11 +268,11 @@ void Page11::play2(const platform::Event& event) {
   // Each tap's timer has a key of its own and plays the count that tap made.
   after("must" + std::to_string(count), 250,
         [this, count] { s.audiolist.play({.name = "poke" + std::to_string(count)}); });
-  s.animpresets.create({.obj = object(animal),
-                        .tag = animal,
-                        .time = 0.25,
-                        .alpha = 0,
-                        .onComplete = [this](const platform::ObjectPtr&) { faded(); }});
+  tween({.obj = object(animal),
+         .tag = animal,
+         .time = 0.25,
+         .alpha = 0,
+         .onComplete = [this](const platform::ObjectPtr&) { faded(); }});
 }
 
 void Page11::faded() {

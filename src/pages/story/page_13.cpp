@@ -132,8 +132,8 @@ void Page13::declareStages() {
       faint("cloud2", 300, 820, 600, 240),
       fullScreenButton("tapper",
                        [this](const TapRecord& tap) {
-                         enable(tap.target, false);
-                         s.control.partPlay();
+                         tapResponse(tap.target,
+                                     {.sound = {}, .then = [this] { s.control.partPlay(); }});
                        }),
       {.gen = "rect",
        .name = "tether",
@@ -175,24 +175,20 @@ void Page13::startMist() {
   if (!cloud1 || !tether) return;
   cloud1->effect = platform::kBulgeEffect;
   cloud1->effectParams["intensity"] = 1.01;
-  s.animpresets.create({.obj = tether,
-                        .tag = "tether",
-                        .time = 1,
-                        .alpha = 1,
-                        .ease = "inOutQuad",
-                        .loop = true,
-                        .reflect = true});
-  mist_ = s.platform.runtime.addFrameListener(
+  tween({.obj = tether,
+         .tag = "tether",
+         .time = 1,
+         .alpha = 1,
+         .ease = "inOutQuad",
+         .loop = true,
+         .reflect = true});
+  mist_ = onFrame(
       [cloud1, tether](double) { cloud1->effectParams["intensity"] = 1 + 0.03 * tether->alpha; });
 }
 
 void Page13::stopMist() {
-  if (mist_) s.platform.runtime.removeFrameListener(*mist_);
+  if (mist_) removeFrame(*mist_);
   mist_.reset();
-}
-
-void Page13::leave() {
-  stopMist();
 }
 
 void Page13::setup() {
@@ -203,21 +199,21 @@ void Page13::setup() {
 }
 
 void Page13::part1() {
-  textIn(1);
-  narrationGate(1000, object("tapper"));
+  textIn({});
+  narrate({.target = object("tapper")});
   s.audiolist.play({.name = "mountain", .channel = 2, .volume = 0.6, .loop = true});
   s.audiolist.play({.channel = 3, .volume = 0.6, .loop = true, .random = kMountainCalls});
   s.audiolist.fadeIn();
-  idleLoop(3);
+  idleLoop({.birds = birdRun(3)});
 }
 
 void Page13::part2() {
   enable(object("tapper"), false);
   stopMist();
-  s.animpresets.create({.obj = object("cloud1"), .tag = "cloud1", .time = 1, .alpha = 0});
-  s.animpresets.create({.obj = layer("dudes"), .tag = "gp.dudes", .time = 1, .alpha = 1});
-  textSwap(1, 2);
-  narrationGate(1000, object("changePage"));
+  tween({.obj = object("cloud1"), .tag = "cloud1", .time = 1, .alpha = 0});
+  tween({.obj = layer("dudes"), .tag = "gp.dudes", .time = 1, .alpha = 1});
+  textSwap({});
+  narrate({.target = object("changePage")});
   position_ = heard_ = "up";
   if (SkeletonObject* figure = spine("zanfer"))
     figure->animation(

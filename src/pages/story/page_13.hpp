@@ -18,7 +18,6 @@ class Page13 : public StoryPage {
 
  protected:
   void build() override;
-  void leave() override;
 
  private:
   std::string position_;     // "up" or "down", as the figure's events last named it

@@ -117,9 +117,12 @@ TEST_P(Page11WalkTest, ReadsThePageAndTapsTheAnimalsAway) {
   for (const char* animal : {"stoat", "weasel", "ferret"}) {
     tapped.push_back(h->now());
     h->tap(std::string(animal) + "Btn");
-    h->wait(400);
-    EXPECT_DOUBLE_EQ(alphaOf(animal), 0) << animal;
     EXPECT_FALSE(takesTaps(std::string(animal) + "Btn")) << animal;
+    h->wait(200);
+    EXPECT_GT(alphaOf(animal), 0) << animal;
+    h->wait(200);
+    // The third fade's end has turned the page: its animals are gone with it.
+    if (tapped.size() < 3) EXPECT_DOUBLE_EQ(alphaOf(animal), 0) << animal;
   }
   for (int n = 1; n <= 3; ++n)
     EXPECT_NEAR(playedAt("pg11_poke" + std::to_string(n)) - tapped[n - 1], 250, kSlack) << n;

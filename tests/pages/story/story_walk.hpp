@@ -28,9 +28,13 @@ class StoryWalk : public testing::Test {
       content.writeSound(record.file + record.format.value_or(".ogg"), ms);
   }
 
-  // Boots the book on the cover and turns to `page` with the reader's switches set.
-  void open(int page, bool voOn, bool textOn = true) {
-    h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
+  // Boots the book on the cover of a screen of that size and turns to `page` with the
+  // reader's switches set.
+  void open(int page, bool voOn, bool textOn = true, int pixelWidth = 1024, int pixelHeight = 768) {
+    auto options = optionsFor(content.path());
+    options.pixelWidth = pixelWidth;
+    options.pixelHeight = pixelHeight;
+    h = std::make_unique<harness::BookHarness>(options);
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
@@ -61,7 +65,11 @@ class StoryWalk : public testing::Test {
     auto object = h->find(name);
     return object && object->hasTouchListener();
   }
-  double alphaOf(const std::string& name) { return h->find(name)->alpha; }
+  // The alpha of the object of that name on stage; -1 when there is none.
+  double alphaOf(const std::string& name) {
+    auto object = h->find(name);
+    return object ? object->alpha : -1;
+  }
 
   // The plays of the mixer's record on a channel, by the sound's file name without folder
   // and extension; any channel when `channel` is 0.
@@ -103,6 +111,12 @@ class StoryWalk : public testing::Test {
     auto missing = std::count(h->log().begin(), h->log().end(), line);
     bool shown = h->gal().pageCur == book::PageId(page);
     return static_cast<int>(missing) + (shown ? 1 : 0);
+  }
+
+  // One phase of a finger's touch, delivered by a frame of its own.
+  void touch(platform::TouchPhase phase, double x, double y) {
+    h->platform.runtime.post([this, phase, x, y] { h->platform.touches.touch(phase, x, y); });
+    h->platform.runtime.frame();
   }
 
   // Opens the navigation panel, holds it open for `ms`, looks at the page with `whileOpen`,
