@@ -10,6 +10,7 @@
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_11.hpp"
+#include "pages/story/page_12.hpp"
 #include "pages/story/page_13.hpp"
 
 namespace book {
@@ -22,6 +23,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("11"),
             [](const EngineServices& services) { return std::make_unique<Page11>(services); });
+  pages.add(pageModulePath("12"),
+            [](const EngineServices& services) { return std::make_unique<Page12>(services); });
   pages.add(pageModulePath("13"),
             [](const EngineServices& services) { return std::make_unique<Page13>(services); });
 }
