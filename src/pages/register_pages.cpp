@@ -12,6 +12,7 @@
 #include "pages/story/page_11.hpp"
 #include "pages/story/page_12.hpp"
 #include "pages/story/page_13.hpp"
+#include "pages/story/page_14.hpp"
 
 namespace book {
 
@@ -27,6 +28,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page12>(services); });
   pages.add(pageModulePath("13"),
             [](const EngineServices& services) { return std::make_unique<Page13>(services); });
+  pages.add(pageModulePath("14"),
+            [](const EngineServices& services) { return std::make_unique<Page14>(services); });
 }
 
 namespace {
