@@ -276,7 +276,7 @@ void Page11::play2(const platform::Event& event) {
 }
 
 void Page11::faded() {
-  if (++hidden_ == kAnimals) s.control.changePage();
+  if (++hidden_ == kAnimals) turnOnce();
 }
 
 }  // namespace book
