@@ -13,6 +13,8 @@
 // two skeletons of 30 parts each from one atlas, posed every frame. Its props come as a stage
 // list gives them, still scenery below what is animated; the interleaved case mixes the two,
 // the worst order for what the renderer keeps drawn between frames.
+// MistPage: a bank of mist over a landscape whose bulge filter changes its intensity every
+// frame, as a page's swelling mist does, so the filtered texture is made again each frame.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 
 #include "platform/display/display.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/bulge.hpp"
 #include "platform/render/pixel_io.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -311,6 +314,30 @@ void BM_HeavyPage(benchmark::State& state, bool openGl, PropOrder order) {
   rig.run(state);
 }
 
+// The mist's picture at the image set of a 1024-pixel-wide screen: half its content size.
+constexpr int kMistPixelsWide = 1024, kMistPixelsHigh = 450;
+
+void BM_MistPage(benchmark::State& state, bool openGl) {
+  Pictures pictures(openGl ? "mist_gl" : "mist_sw");
+  pictures.write("sky.png", sky());
+  pictures.write("hills.png", band(kWindowHeight / 2, kWindowHeight, 255, 3));
+  pictures.write("mist.png", disc(kMistPixelsWide, kMistPixelsHigh, 230, 235, 240));
+  FrameRig rig(pictures, openGl, kPageWidth, kPageHeight);
+  if (!rig.usable(state)) return;
+  Display& d = rig.display;
+  for (const char* file : {"sky.png", "hills.png"}) {
+    auto layer = d.newImage(rig.stage.scenes, file, kPageWidth, kPageHeight);
+    layer->x = kPageWidth / 2, layer->y = kPageHeight / 2;
+  }
+  auto mist = d.newImage(rig.stage.scenes, "mist.png", kPageWidth, kMistPixelsHigh * 2);
+  mist->x = kPageWidth / 2, mist->y = kPageHeight / 2;
+  mist->effect = kBulgeEffect;
+  rig.runtime.addFrameListener([mist](double now) {
+    mist->effectParams["intensity"] = 1 + 0.015 * (1 + std::sin(now / 500));
+  });
+  rig.run(state);
+}
+
 BENCHMARK_CAPTURE(BM_BusyPage, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BusyPage, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HeavyPage, opengl, true, PropOrder::SceneryBelow)
@@ -322,6 +349,8 @@ BENCHMARK_CAPTURE(BM_HeavyPage, software, false, PropOrder::SceneryBelow)
 BENCHMARK_CAPTURE(BM_HeavyPage, opengl_interleaved, true, PropOrder::Interleaved)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_MistPage, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MistPage, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

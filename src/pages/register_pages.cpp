@@ -12,6 +12,10 @@
 #include "pages/story/page_2.hpp"
 #include "pages/story/page_3.hpp"
 #include "pages/story/page_4.hpp"
+#include "pages/story/page_11.hpp"
+#include "pages/story/page_12.hpp"
+#include "pages/story/page_13.hpp"
+#include "pages/story/page_14.hpp"
 
 namespace book {
 
@@ -27,6 +31,14 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page3>(services); });
   pages.add(pageModulePath("4"),
             [](const EngineServices& services) { return std::make_unique<Page4>(services); });
+  pages.add(pageModulePath("11"),
+            [](const EngineServices& services) { return std::make_unique<Page11>(services); });
+  pages.add(pageModulePath("12"),
+            [](const EngineServices& services) { return std::make_unique<Page12>(services); });
+  pages.add(pageModulePath("13"),
+            [](const EngineServices& services) { return std::make_unique<Page13>(services); });
+  pages.add(pageModulePath("14"),
+            [](const EngineServices& services) { return std::make_unique<Page14>(services); });
 }
 
 namespace {

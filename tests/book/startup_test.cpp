@@ -120,6 +120,7 @@ class NarrationTest : public testing::TestWithParam<NarrationCase> {};
 TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
   const NarrationCase& c = GetParam();
   harness::BookHarness h;
+  h.book->pages.clear();  // the test's own pages stand in for the book's
   auto journal = std::make_shared<Journal>();
   auto speak = [](Book& b) { b.pageMachine.voPlay({}); };
   addPage(*h.book, std::to_string(c.page), journal, {.partBodies = {speak, speak}});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/render/backend.hpp"
+#include "platform/render/bulge.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/pixel_io.hpp"
@@ -14,6 +15,7 @@ struct Renderer::Impl {
   Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options)
       : log(log), stage(stage), backend(openBackend(options, log)) {
     filters.add(kSepiaEffect, sepiaFilter());
+    filters.add(kBulgeEffect, bulgeFilter());
     if (backend)
       painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
     else
