@@ -399,7 +399,7 @@ void Page1::declareStages() {
       fullScreenButton("touchPlay2",
                        [this](const TapRecord& tap) {
                          tapResponse(tap.target, {.ripple = true,
-                                                  .then = [this] { s.gal.partPlay(std::nullopt); },
+                                                  .then = [this] { s.control.partPlay(); },
                                                   .delay = 600,
                                                   .key = "next"});
                        }),
@@ -448,7 +448,7 @@ void Page1::setup() {
   s.audiolist.create({.list = "p_1"});
   listen("play1", [this](const platform::Event& event) { play1(event); });
   enable(pageGroup, false);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page1::part1() {
@@ -486,7 +486,7 @@ void Page1::swapInForest() {
 
   layer("btns1")->toFront();
   enable(object("foStart"), true);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page1::part2() {
@@ -591,7 +591,7 @@ void Page1::play1(const platform::Event& event) {
   s.platform.audio->stop(5);
   s.audiolist.play({.name = "music1", .channel = 3, .loop = true});
   after("vanish", 1000, [this] {
-    s.gal.partPlay(std::nullopt);
+    s.control.partPlay();
     vanishNumbers();
   });
 }

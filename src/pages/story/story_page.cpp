@@ -118,7 +118,7 @@ void StoryPage::textSwap(int from, int to) {
 void StoryPage::narrate(double delay, std::function<void()> complete) {
   VoOptions options{.delay = delay};
   if (complete) options.complete = visit_.guard(std::move(complete));
-  s.gal.voPlay(options);
+  s.control.voPlay(options);
 }
 
 void StoryPage::narrationGate(double delay, const platform::ObjectPtr& target) {
@@ -244,7 +244,7 @@ void StoryPage::sendBookmark(const BookmarkParams& params) {
 }
 
 void StoryPage::adaptBM(const HudRequest& request) {
-  if (s.gal.adaptBM) s.gal.adaptBM(request);
+  s.control.adaptBM(request);
 }
 
 platform::ObjectPtr StoryPage::captureScene(const platform::GroupPtr& into) {
