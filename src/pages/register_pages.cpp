@@ -9,6 +9,7 @@
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
+#include "pages/story/page_17.hpp"
 #include "pages/story/page_9.hpp"
 
 namespace book {
@@ -21,6 +22,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("9"),
             [](const EngineServices& services) { return std::make_unique<Page9>(services); });
+  pages.add(pageModulePath("17"),
+            [](const EngineServices& services) { return std::make_unique<Page17>(services); });
 }
 
 namespace {

@@ -229,7 +229,7 @@ void Page9::build() {
 void Page9::setup() {
   s.audiolist.create({.list = "p_9"});
   enable(object("possumBtn"), false);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page9::part1() {
@@ -316,9 +316,9 @@ void Page9::tapPossum(const TapRecord& tap) {
                            .then =
                                [this, possumIn] {
                                  if (possumIn)
-                                   s.gal.changePage(std::nullopt);
+                                   s.control.changePage();
                                  else
-                                   s.gal.partPlay(std::nullopt);
+                                   s.control.partPlay();
                                },
                            .delay = 600,
                            .key = "poss"});

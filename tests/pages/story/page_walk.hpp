@@ -28,7 +28,7 @@ struct PageWalk : testing::Test {
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    h->gal().changePage(book::PageId(page));
+    h->control().changePage(book::PageId(page));
     ASSERT_TRUE(
         waitFor([&] { return h->gal().pageCur == book::PageId(page) && part() == 1; }, 5000))
         << h->state();
@@ -88,7 +88,7 @@ struct PageWalk : testing::Test {
                       "changePage: no page module pages.page_" + std::to_string(page));
   }
   // Leaves through the page machine, as the page grid does.
-  void leaveTo(const std::string& page) { h->gal().changePage(book::PageId(page)); }
+  void leaveTo(const std::string& page) { h->control().changePage(book::PageId(page)); }
 
   void openPanel() {
     h->tapObject("_bmBtn");
