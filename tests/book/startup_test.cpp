@@ -121,6 +121,7 @@ TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
   harness::BookHarness h;
   auto journal = std::make_shared<Journal>();
   auto speak = [](Book& b) { b.pageMachine.voPlay({}); };
+  h.book->pages.clear();  // test pages only, in place of the book's own
   addPage(*h.book, std::to_string(c.page), journal, {.partBodies = {speak, speak}});
   addWholeBook(*h.book, journal);
   h.start();
