@@ -10,6 +10,7 @@
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_17.hpp"
+#include "pages/story/page_7.hpp"
 #include "pages/story/page_9.hpp"
 
 namespace book {
@@ -20,6 +21,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
   pages.add(pageModulePath("1"),
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
+  pages.add(pageModulePath("7"),
+            [](const EngineServices& services) { return std::make_unique<Page7>(services); });
   pages.add(pageModulePath("9"),
             [](const EngineServices& services) { return std::make_unique<Page9>(services); });
   pages.add(pageModulePath("17"),

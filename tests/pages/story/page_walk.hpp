@@ -21,6 +21,14 @@ struct PageWalk : testing::Test {
 
   static constexpr double kFrame = 1000.0 / 60;
 
+  // The walk ends on the cover, so that no tween of the page outlives the book: the platform
+  // would otherwise free a skeleton held by a running tween after the book is gone.
+  void TearDown() override {
+    if (!h || h->gal().pageCur == book::PageId("cover")) return;
+    leaveTo("cover");
+    h->wait(1000);
+  }
+
   // Boots the book and turns to `page` with the reader's switches as given; returns once
   // part 1 runs.
   void open(int page, bool voOn, bool textOn = true) {
