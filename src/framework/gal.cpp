@@ -125,14 +125,23 @@ void Gal::cancelAll() {
 }
 
 void Gal::cancelHeld(Holder holder) {
+  cancelHeldTransitions(holder);
+  cancelHeldTimers(holder);
+}
+
+void Gal::cancelHeldTimers(Holder holder) {
   auto mine = [this, holder](const auto& handle) { return holderOf(handle) == holder; };
   for (const auto& timer : allTimers())
     if (mine(timer)) platform::Timers::cancel(timer);
+  std::erase_if(timerStash_, [&](const auto& entry) { return mine(entry.second); });
+  std::erase_if(replacedTimers_, mine);
+}
+
+void Gal::cancelHeldTransitions(Holder holder) {
+  auto mine = [this, holder](const auto& handle) { return holderOf(handle) == holder; };
   for (const auto& tween : allTransitions())
     if (mine(tween)) platform::Tweens::cancel(tween);
-  std::erase_if(timerStash_, [&](const auto& entry) { return mine(entry.second); });
   std::erase_if(transitionStash_, [&](const auto& entry) { return mine(entry.second); });
-  std::erase_if(replacedTimers_, mine);
   std::erase_if(replacedTransitions_, mine);
 }
 

@@ -115,6 +115,8 @@ class Gal {
   // The stashed timers and tweens that `holder` started (none: the page's and the engine's
   // work for it), and nothing else.
   void cancelHeld(Holder holder);
+  void cancelHeldTimers(Holder holder);
+  void cancelHeldTransitions(Holder holder);
   void cancelAllTransitions();
   void cancelAllTimers();
   void cancelSprites();

@@ -143,10 +143,7 @@ class GatedPage : public book::StoryPage {
     buildStage("setup");
     part.push_back([this] {
       partStart = s.platform.runtime.now();
-      if (waitMs_ > 0)
-        voiceOffWait(1000, object("btn"), waitMs_, "vo");
-      else
-        narrationGate(1000, object("btn"));
+      narrate({.delay = 1000, .target = object("btn"), .waitOff = waitMs_});
     });
     part.push_back([this] { ++secondParts; });
   }
