@@ -140,15 +140,13 @@ void Page17::build() {
   returnPoints_.clear();
   declareStages();
   buildStage("setup");
-  // The nest, the birds and the tree go into `scene`, which stands untransformed at the
-  // page's origin, so they keep their places; anchored on its content, it then scales about
-  // the middle of the nest scene.
+  // The nest, the birds and the tree go into `scene`; anchored on its content, it then scales
+  // about the middle of the nest scene while the sky and the stars stay.
   auto scene = layer("scene");
-  for (const char* key : {"nestBck", "zekos", "tree"}) scene->insert(layer(key));
+  for (const char* key : {"nestBck", "zekos", "tree"}) moveInto(layer(key), scene);
   s.anchorgroups.create(scene, 0.5, 0.5);
   predatorCount_ = layer("predators")->numChildren();
-  s.particles1.starTwinkle(
-      {.obj = "images/shared/star.png", .w = 45, .h = 45, .count = 80, .group = layer("stars")});
+  nightStars();
   part.push_back([this] { part1(); });
   part.push_back([this] { part2(); });
 }
@@ -158,43 +156,36 @@ void Page17::setup() {
   listen("rtnCrowd", [this](const platform::Event& event) { rtnCrowd(event); });
   enable(object("zekoBtn"), false);
   enable(layer("predators"), false);
-  s.control.partPlay();
+  control.partPlay();
 }
 
 void Page17::part1() {
-  textIn(1);
-  narrationGate(1000, object("zekoBtn"));
+  textIn({.part = 1});
+  narrate({.delay = 1000, .target = object("zekoBtn")});
   s.audiolist.play({.name = "cooing", .volume = 0.7, .loop = true});
-  nightSounds();
-  idleLoop(2);
-}
-
-// Crickets all night, and the morepork calling every five seconds until the page is left.
-void Page17::nightSounds() {
-  s.audiolist.play({.name = "crickets", .channel = 3, .loop = true});
-  after("pork", 5000, [this] {
-    s.audiolist.play({.name = "morepork", .channel = 4});
-    nightSounds();
-  });
+  nightCalls();
+  idleLoop({.birds = birdRun(2)});
 }
 
 void Page17::tapNest(const TapRecord& tap) {
-  enable(tap.target, false);
-  s.control.partPlay();
+  tapResponse(tap.target, {.sound = {}, .then = [this] { control.partPlay(); }});
 }
 
 void Page17::part2() {
-  s.animpresets.create({.obj = layer("scene"), .time = 2, .scale = 0.9, .ease = "outQuad"});
+  tween({.obj = layer("scene"), .time = 2, .scale = 0.9, .ease = "outQuad"});
   auto predators = layer("predators");
   predators->alpha = 1;
-  // `pred2` stands untransformed at the page's origin above every layer, so the predators
-  // keep their places when they move in; the last one of the list goes in first and lies
-  // lowest.
+  // The last predator of the list goes into `pred2` first and lies lowest.
   auto pred2 = s.platform.display.newGroup(pageGroup);
   pred2->name = "gp.pred2";
   group["pred2"] = pred2;
+  // Their places on screen are taken before any of them leaves `predators`: the layer is
+  // anchored on its content, so each one that leaves moves the frame of the others.
+  std::vector<std::pair<platform::ObjectPtr, platform::Point>> places;
   const auto children = predators->children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) closeIn(*it, pred2);
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    places.emplace_back(*it, predators->localToContent({(*it)->x, (*it)->y}));
+  for (const auto& [predator, at] : places) closeIn(predator, pred2, at);
   layer("text1")->toFront();
 
   s.audiolist.play({.name = "nest"});
@@ -208,14 +199,18 @@ void Page17::part2() {
     s.audiolist.play(
         {.channel = 6, .volume = 0.5, .loop = true, .fadeIn = 1000.0, .random = kSqueaks});
   });
-  swapText();
-  after("vo", 1000, [this] { narrationGate(1000, layer("pred2")); });
+  textSwap({.from = 1, .to = 2, .outDelay = 1, .raise = true});
+  after("vo", 1000, [this] { narrate({.delay = 1000, .target = layer("pred2")}); });
 }
 
 // The predator starts beyond the edge it comes from, its return point, and slides to its
 // resting place, where it jiggles.
-void Page17::closeIn(const platform::ObjectPtr& predator, const platform::GroupPtr& into) {
-  into->insert(predator);
+void Page17::closeIn(const platform::ObjectPtr& predator, const platform::GroupPtr& into,
+                     platform::Point place) {
+  moveInto(predator, into);
+  const platform::Point at = into->contentToLocal(place);
+  predator->x = at.x;
+  predator->y = at.y;
   const Predator* own = nullptr;
   for (const Predator& p : kPredators)
     if (predator->name == p.name) own = &p;
@@ -225,32 +220,15 @@ void Page17::closeIn(const platform::ObjectPtr& predator, const platform::GroupP
   predator->y = y + own->dy;
   returnPoints_[predator->name] = {predator->x, predator->y};
   const std::string name = predator->name;
-  s.animpresets.create(
-      {.obj = predator,
-       .tag = name,
-       .time = 2,
-       .x = x,
-       .y = y,
-       .ease = "outQuad",
-       .onComplete = [this, name](const platform::ObjectPtr& arrived) {
-         s.animpresets.create(
-             {.obj = arrived, .tag = "jig" + name, .presetName = "jiggle", .time = 0.5});
-       }});
-}
-
-// The first text leaves a second into the part; the second comes in above the predators. It
-// is raised at once, text on or off, so that it shows above them also when the reader turns
-// text on later.
-void Page17::swapText() {
-  layer("text2")->toFront();
-  auto old = layer("text1");
-  if (!s.gal.isTextOn || !old) return;
-  s.animpresets.create({.obj = old,
-                        .tag = "txtOut",
-                        .time = 1,
-                        .delay = 1,
-                        .alpha = 0,
-                        .onComplete = [this](const platform::ObjectPtr&) { textIn(2); }});
+  tween({.obj = predator,
+         .tag = name,
+         .time = 2,
+         .x = x,
+         .y = y,
+         .ease = "outQuad",
+         .onComplete = [this, name](const platform::ObjectPtr& arrived) {
+           tween({.obj = arrived, .tag = "jig" + name, .presetName = "jiggle", .time = 0.5});
+         }});
 }
 
 // A tapped predator pokes, goes off and slides back out to where it came from; "away"
@@ -275,20 +253,20 @@ void Page17::rtnCrowd(const platform::Event& event) {
   s.animpresets.cancel({.tag = name});
   ++sentBack_;
   const Point back = returnPoints_.at(name);
-  s.animpresets.create({.obj = predator,
-                        .tag = "predOut" + name,
-                        .time = 0.5,
-                        .x = back.x,
-                        .y = back.y,
-                        .ease = "inBack",
-                        .onComplete = [this](const platform::ObjectPtr&) { returned(); }});
+  tween({.obj = predator,
+         .tag = "predOut" + name,
+         .time = 0.5,
+         .x = back.x,
+         .y = back.y,
+         .ease = "inBack",
+         .onComplete = [this](const platform::ObjectPtr&) { returned(); }});
 }
 
 // The first return to end once every predator has been sent back turns the page.
 void Page17::returned() {
   if (turning_ || sentBack_ < static_cast<int>(predatorCount_)) return;
   turning_ = true;
-  after("change", 500, [this] { s.control.changePage(); });
+  after("change", 500, [this] { turnOnce(); });
 }
 
 }  // namespace book

@@ -30,11 +30,10 @@ class Page17 : public StoryPage {
 
   void declareStages();
   void part1();
-  void nightSounds();
   void tapNest(const TapRecord& tap);
   void part2();
-  void closeIn(const platform::ObjectPtr& predator, const platform::GroupPtr& into);
-  void swapText();
+  void closeIn(const platform::ObjectPtr& predator, const platform::GroupPtr& into,
+               platform::Point place);
   void rtnCrowd(const platform::Event& event);
   void returned();
 };

@@ -288,8 +288,7 @@ void Page7::build() {
   hearts_ = 0;
   toldPart2_ = false;
   walkedIn_ = false;
-  turning_ = false;
-  cloudDrift_.reset();
+  cloudDrift_ = 0;
   declareStages();
   buildStage("setup");
   part.push_back([this] { part1(); });
@@ -299,9 +298,8 @@ void Page7::build() {
 
 void Page7::setup() {
   s.audiolist.create({.list = "p_7"});
-  listen("showHeart", [this](const platform::Event& event) { showHeart(event); });
-  // The clouds drift every frame until the scene changes, also while the book is paused.
-  cloudDrift_ = s.platform.runtime.addFrameListener([this](double) { driftClouds(); });
+  listen("showHeart", this, &Page7::showHeart);
+  cloudDrift_ = cloudDrift({.rate = 0.003});
   s.particles1.rain({.group = layer("rain"),
                      .file = "images/pg6/rain.png",
                      .rotation = 90,
@@ -312,27 +310,7 @@ void Page7::setup() {
                      .scale = 2,
                      .speed = 0.03});
   enable(layer("heartBtns"), false);
-  s.control.partPlay();
-}
-
-void Page7::leave() {
-  stopClouds();
-}
-
-void Page7::driftClouds() {
-  auto clouds = layer("clouds");
-  if (!clouds) return;
-  for (const auto& cloud : clouds->children()) {
-    const double w = cloud->width();
-    cloud->x -= (screenWidth - w) * 0.003;
-    if (cloud->x < -w / 2) cloud->x = screenWidth + w / 2;
-  }
-}
-
-void Page7::stopClouds() {
-  if (!cloudDrift_) return;
-  s.platform.runtime.removeFrameListener(*cloudDrift_);
-  cloudDrift_.reset();
+  control.partPlay();
 }
 
 void Page7::part1() {
@@ -341,14 +319,12 @@ void Page7::part1() {
   s.audiolist.play({.channel = 7, .loop = true, .random = kCanopyCalls});
   s.audiolist.play({.channel = 8, .loop = true, .random = kCanopyCalls});
   s.audiolist.fadeIn();
-  textIn(1);
-  narrationGate(1000, layer("heartBtns"));
-  // `moveScreen` stands untransformed at the page's origin, so the layers keep their places
-  // on the screen as they go into it.
+  textIn({.part = 1});
+  narrate({.delay = 1000, .target = layer("heartBtns")});
   auto moveScreen = layer("moveScreen");
   for (const char* key : {"tree", "zekoBck", "branchLeft", "branchRight", "zekoFrnt", "hearts"})
-    moveScreen->insert(layer(key));
-  idleLoop(8);
+    moveInto(layer(key), moveScreen);
+  idleLoop({.birds = birdRun(8)});
 }
 
 // A heart button shows its heart after a burst at its place; the fourth leads on to part 2.
@@ -365,41 +341,40 @@ void Page7::showHeart(const platform::Event& event) {
   burst->x = at.x;
   burst->y = at.y - 25;
   pop->alpha = 1;
+  // A newer tap starts the burst again at its own heart, and its callbacks replace these:
+  // only the heart whose burst completes shows.
   if (SkeletonObject* pop1 = spine("pop1"))
-    pop1->animation({.seq = "pop1", .onComplete = [this, heart](const AnimationPayload&) {
-                       s.animpresets.create(
-                           {.obj = heart, .tag = "heart", .time = 0.25, .alpha = 1});
-                     }});
-  if (hearts_ == 4) after("next", 1000, [this] { s.control.partPlay(); });
+    pop1->animation({.seq = "pop1", .onComplete = guard([this, heart](const AnimationPayload&) {
+                                      tween(
+                                          {.obj = heart, .tag = "heart", .time = 0.25, .alpha = 1});
+                                    })});
+  if (hearts_ == 4) after("next", 1000, [this] { control.partPlay(); });
 }
 
 void Page7::part2() {
   layer("text2")->toFront();
-  s.animpresets.create(
-      {.obj = layer("moveScreen"), .tag = "moveScreen", .time = 2, .y = -600, .ease = "inQuad"});
-  s.animpresets.create({.obj = layer("fadeScreen"),
-                        .tag = "fadeScreen",
-                        .time = 1,
-                        .delay = 1,
-                        .alpha = 1,
-                        .onComplete = [this](const platform::ObjectPtr&) { changeScene(); }});
-  if (s.gal.isTextOn)
-    s.animpresets.create({.obj = layer("text1"), .tag = "txtOut", .time = 1, .alpha = 0});
+  tween({.obj = layer("moveScreen"), .tag = "moveScreen", .time = 2, .y = -600, .ease = "inQuad"});
+  tween({.obj = layer("fadeScreen"),
+         .tag = "fadeScreen",
+         .time = 1,
+         .delay = 1,
+         .alpha = 1,
+         .onComplete = [this](const platform::ObjectPtr&) { changeScene(); }});
+  textOut({.part = 1});
 }
 
 // Behind the opaque fade, the canopy goes and the forest floor is built.
 void Page7::changeScene() {
   s.plist.spinetrigger().dispose(*registry);
   // The canopy leaves the screen with `moveScreen`, and its layers the group table.
-  layer("moveScreen")->removeSelf();
   for (const char* key :
        {"moveScreen", "tree", "zekoBck", "branchLeft", "branchRight", "zekoFrnt", "hearts"})
-    group.erase(key);
-  stopClouds();
+    removeLayer(key);
+  removeFrame(cloudDrift_);
   buildStage("part2");
   auto fade = layer("fadeScreen");
   fade->toFront();
-  s.animpresets.create({.obj = fade, .tag = "fadeScreen", .time = 1, .alpha = 0});
+  tween({.obj = fade, .tag = "fadeScreen", .time = 1, .alpha = 0});
   enable(object("chiefBtn"), false);
   enable(object("chiefBtn2"), false);
   layer("rain")->toFront();
@@ -411,11 +386,11 @@ void Page7::changeScene() {
                       .x = screenRight,
                       .y = screenCenterY,
                       .count = 6});
-  textIn(2);
-  narrate(1000, [this] {
-    toldPart2_ = true;
-    openChief();
-  });
+  textIn({.part = 2});
+  narrate({.delay = 1000, .also = [this] {
+             toldPart2_ = true;
+             openChief();
+           }});
   settle(layer("ground"), 50);
   settle(layer("rays"), 100);
   after("bg", 2, [this] { walkIn(); });
@@ -426,35 +401,35 @@ void Page7::settle(const platform::GroupPtr& layer, double drop) {
   if (!layer) return;
   const double y = layer->y;
   layer->y = y + drop;
-  s.animpresets.create({.obj = layer, .time = 2, .y = y, .ease = "outQuad"});
+  tween({.obj = layer, .time = 2, .y = y, .ease = "outQuad"});
 }
 
+// "walk" loops, and "stop" takes over 3 s after it starts. The list's one event callback on
+// track 0 serves both: at the first event the chief's loops begin, each moving on to another
+// at its own event.
 void Page7::walkIn() {
   s.audiolist.play({.name = "footsteps"});
   if (SkeletonObject* chief = spine("chief"))
     chief->animation({{.seq = "walk",
                        .loop = true,
                        .mixTime = 0.2,
-                       .onEvent = [this](const AnimationPayload&) { chiefLoop(); }},
+                       .onEvent = guard([this](const AnimationPayload&) {
+                         animationChain(
+                             {.skeleton = "chief",
+                              .next = {"loop1", "loop2", "loop3", "loop4", "loop5", "loop6"},
+                              .atEvent = true});
+                       })},
                       {.seq = "stop", .delay = 3}});
-  s.animpresets.create({.obj = layer("chiefGroup"), .time = 0.5, .alpha = 1});
+  tween({.obj = layer("chiefGroup"), .time = 0.5, .alpha = 1});
   if (auto holder = object("chief"))
-    s.animpresets.create({.obj = holder,
-                          .tag = "chiefY",
-                          .time = 3.5,
-                          .x = holder->x - 450,
-                          .y = screenCenterY + 400,
-                          .scale = 1});
+    tween({.obj = holder,
+           .tag = "chiefY",
+           .time = 3.5,
+           .x = holder->x - 450,
+           .y = screenCenterY + 400,
+           .scale = 1});
   walkedIn_ = true;
   openChief();
-}
-
-// At each spine event the chief moves on to another of his loops, picked at random.
-void Page7::chiefLoop() {
-  SkeletonObject* chief = spine("chief");
-  if (!chief) return;
-  chief->animation({.seq = "loop" + std::to_string(s.platform.runtime.random.between(1, 6)),
-                    .onEvent = [this](const AnimationPayload&) { chiefLoop(); }});
 }
 
 // The chief takes a tap once part 2 has been told and he has set off, whichever comes
@@ -465,32 +440,32 @@ void Page7::openChief() {
 }
 
 void Page7::tapChief(const TapRecord& tap) {
-  enable(tap.target, false);
+  tapResponse(tap.target, {.sound = {}});
   s.audiolist.play({.name = "openlid"});
   s.audiolist.play({.name = "chiefIn"});
   s.audiolist.fadeOut({.time = 1000.0, .name = "music"});
+  // "present" replaces the chief's animation and all his callbacks: his loops stop.
   if (SkeletonObject* chief = spine("chief"))
-    chief->animation({.seq = "present",
-                      .onComplete = [this](const AnimationPayload&) { s.control.partPlay(); }});
+    chief->animation({.seq = "present", .onComplete = guard([this](const AnimationPayload&) {
+                                          control.partPlay();
+                                        })});
 }
 
 // The last text comes to the front at once, text on or off, so that it lies above the
 // second one also when the reader turns text on later.
 void Page7::part3() {
   layer("text3")->toFront();
-  textSwap(2, 3);
-  narrationGate(1000, object("chiefBtn2"));
+  textSwap({.from = 2, .to = 3, .raise = true});
+  narrate({.delay = 1000, .target = object("chiefBtn2")});
 }
 
 void Page7::tapLast(const TapRecord& tap) {
-  tapResponse(tap.target, {.sound = "away"});
+  tapResponse(tap.target, {.sound = {.name = "away"}});
   if (SkeletonObject* chief = spine("chief"))
-    chief->animation({.seq = "play2", .onComplete = [this](const AnimationPayload&) {
-                        if (turning_) return;
-                        turning_ = true;
-                        s.audiolist.play({.name = "land"});
-                        s.control.changePage();
-                      }});
+    chief->animation({.seq = "play2", .onComplete = guard([this](const AnimationPayload&) {
+                                        s.audiolist.play({.name = "land"});
+                                        turnOnce();
+                                      })});
 }
 
 }  // namespace book

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "pages/story/story_page.hpp"
 
 namespace book {
@@ -16,25 +14,20 @@ class Page7 : public StoryPage {
 
  protected:
   void build() override;
-  void leave() override;
 
  private:
   int hearts_ = 0;
-  bool toldPart2_ = false;         // part 2's narration has completed
-  bool walkedIn_ = false;          // the chief has set off
-  bool turning_ = false;           // the last animation's end has turned the page
-  std::optional<int> cloudDrift_;  // the frame listener of the clouds
+  bool toldPart2_ = false;  // part 2's narration has completed
+  bool walkedIn_ = false;   // the chief has set off
+  int cloudDrift_ = 0;      // the clouds' frame listener
 
   void declareStages();
   void part1();
-  void driftClouds();
-  void stopClouds();
   void showHeart(const platform::Event& event);
   void part2();
   void changeScene();
   void settle(const platform::GroupPtr& layer, double drop);
   void walkIn();
-  void chiefLoop();
   void openChief();
   void tapChief(const TapRecord& tap);
   void part3();

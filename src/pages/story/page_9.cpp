@@ -217,11 +217,9 @@ void Page9::declareStages() {
 }
 
 void Page9::build() {
-  burstsLeft_ = 0;
   declareStages();
   buildStage("part1");
-  s.particles1.starTwinkle(
-      {.obj = "images/shared/star.png", .w = 45, .h = 45, .count = 80, .group = layer("stars")});
+  nightStars();
   part.push_back([this] { part1(); });
   part.push_back([this] { part2(); });
 }
@@ -229,35 +227,16 @@ void Page9::build() {
 void Page9::setup() {
   s.audiolist.create({.list = "p_9"});
   enable(object("possumBtn"), false);
-  s.control.partPlay();
+  control.partPlay();
 }
 
 void Page9::part1() {
-  textIn(1);
-  narrationGate(1000, object("possumBtn"));
-  nightSounds();
-  idleLoop(7);
+  textIn({.part = 1});
+  narrate({.delay = 1000, .target = object("possumBtn")});
+  nightCalls();
+  idleLoop({.birds = birdRun(7)});
   leafBurst();
-  burstsLeft_ = kLaterBursts;
-  nextBurst();
-}
-
-// Crickets all night, and the morepork calling every five seconds until the page is left.
-void Page9::nightSounds() {
-  s.audiolist.play({.name = "crickets", .channel = 3, .loop = true});
-  after("pork", 5000, [this] {
-    s.audiolist.play({.name = "morepork", .channel = 4});
-    nightSounds();
-  });
-}
-
-void Page9::nextBurst() {
-  if (burstsLeft_ <= 0) return;
-  after("leaves", 10000, [this] {
-    --burstsLeft_;
-    leafBurst();
-    nextBurst();
-  });
+  every("leaves", 10000, kLaterBursts, [this](int) { leafBurst(); });
 }
 
 // Ten leaves fall from the top edge, each swinging from side to side on its way down.
@@ -278,18 +257,16 @@ void Page9::leafBurst() {
     int t = random.between(4, 6);
     // The last burst's swing and its way back end here: a paused one would come back to
     // life when the panel closes, and fight the new one.
-    s.animpresets.cancel({.tag = key});
-    s.animpresets.cancel({.tag = "reflect" + key});
-    s.animpresets.create({.obj = leaf,
-                          .tag = key,
-                          .time = 0.1 * t,
-                          .x = leaf->x + 30 * side,
-                          .rotation = -45 * side,
-                          .ease = "inOutQuad",
-                          .loop = true,
-                          .reflect = true});
-    s.animpresets.create(
-        {.obj = holder, .tag = holder->name, .time = t, .delay = 0.1 + 0.25 * i, .y = 1600});
+    s.animpresets.stop({.tag = key});
+    tween({.obj = leaf,
+           .tag = key,
+           .time = 0.1 * t,
+           .x = leaf->x + 30 * side,
+           .rotation = -45 * side,
+           .ease = "inOutQuad",
+           .loop = true,
+           .reflect = true});
+    tween({.obj = holder, .tag = holder->name, .time = t, .delay = 0.1 + 0.25 * i, .y = 1600});
   }
 }
 
@@ -310,15 +287,14 @@ platform::ObjectPtr Page9::makeLeaf(int i) {
 void Page9::tapPossum(const TapRecord& tap) {
   bool possumIn = layer("possumGP")->alpha > 0;
   if (possumIn) s.platform.audio->stop(6);
-  tapResponse(tap.target, {.sound = "btn_punch",
-                           .volume = 0.4,
+  tapResponse(tap.target, {.sound = {.name = "btn_punch", .volume = 0.4},
                            .ripple = true,
                            .then =
                                [this, possumIn] {
                                  if (possumIn)
-                                   s.control.changePage();
+                                   control.changePage();
                                  else
-                                   s.control.partPlay();
+                                   control.partPlay();
                                },
                            .delay = 600,
                            .key = "poss"});
@@ -330,21 +306,18 @@ void Page9::part2() {
   s.audiolist.play({.name = "appear", .channel = 5});
   s.audiolist.play({.name = "possLoop", .channel = 6, .loop = true});
   layer("possumGP")->alpha = 1;
+  // The list's one completion on track 0 comes when "in" ends: over "neutral", the possum's
+  // loops then follow each other on track 1, a random pick at each end. The chain's first
+  // request replaces the list's callbacks, so no later completion starts it again.
   if (SkeletonObject* possum = spine("possum"))
-    possum->animation(
-        {{.seq = "in", .onComplete = [this](const AnimationPayload&) { possumLoop(); }},
-         {.seq = "neutral", .loop = true, .setAni = "add"}});
-  textSwap(1, 2);
-  voiceOffWait(1000, object("possumBtn"), 3000, "vo");
-}
-
-// Over "neutral", a loop picked at random on track 1, and a new pick at each end.
-void Page9::possumLoop() {
-  SkeletonObject* possum = spine("possum");
-  if (!possum) return;
-  possum->animation({.seq = "loop" + std::to_string(s.platform.runtime.random.between(1, 4)),
-                     .track = 1,
-                     .onComplete = [this](const AnimationPayload&) { possumLoop(); }});
+    possum->animation({{.seq = "in", .onComplete = guard([this](const AnimationPayload&) {
+                                       animationChain({.skeleton = "possum",
+                                                       .next = {"loop1", "loop2", "loop3", "loop4"},
+                                                       .track = 1});
+                                     })},
+                       {.seq = "neutral", .loop = true, .setAni = "add"}});
+  textSwap({.from = 1, .to = 2});
+  narrate({.delay = 1000, .target = object("possumBtn"), .waitOff = 3000, .key = "vo"});
 }
 
 }  // namespace book

@@ -20,17 +20,12 @@ class Page9 : public StoryPage {
   static constexpr int kLeaves = 10;
   static constexpr int kLaterBursts = 10;  // after the first one
 
-  int burstsLeft_ = 0;
-
   void declareStages();
   void part1();
-  void nightSounds();
   void leafBurst();
-  void nextBurst();
   platform::ObjectPtr makeLeaf(int i);
   void tapPossum(const TapRecord& tap);
   void part2();
-  void possumLoop();
 };
 
 }  // namespace book

@@ -123,8 +123,11 @@ TEST_P(Page17WalkTest, ReadsTheWholePage) {
   waitUntil(3100);
   EXPECT_DOUBLE_EQ(h->find("gp.scene")->xScale, 0.9);
   EXPECT_DOUBLE_EQ(h->find("gp.text2")->alpha, row.textOn ? 1 : 0.01);
-  EXPECT_GT(pred2->parent()->indexOf(h->find("gp.text2").get()),
-            pred2->parent()->indexOf(pred2.get()));
+  // The second text comes in above the predators.
+  if (row.textOn) {
+    EXPECT_GT(pred2->parent()->indexOf(h->find("gp.text2").get()),
+              pred2->parent()->indexOf(pred2.get()));
+  }
 
   // "cooing" stays paused from 500 ms into the part, through the narration's duck and its end.
   ASSERT_EQ(onChannel("pause", cooing).size(), 1u);
