@@ -203,6 +203,26 @@ TEST_F(Page17Test, ATapDuringTheSlideInSendsThePredatorStraightBack) {
   EXPECT_TRUE(offScreen("gun"));
 }
 
+// The panel holds the slide-ins and the timers; closed, the predators arrive as before.
+TEST_F(Page17Test, ThePanelHoldsTheSlideInsAndTheTimers) {
+  open17(false);
+  h->tapObject("zekoBtn");
+  ASSERT_TRUE(waitForPart(2, 500));
+  h->wait(300);
+  openPanel();
+  const double x = xOf("guy_r");
+  h->wait(3000);
+  EXPECT_DOUBLE_EQ(xOf("guy_r"), x);
+  EXPECT_TRUE(plays("stab").empty());
+  EXPECT_FALSE(takesTaps("gun"));
+  closePanel();
+  EXPECT_NE(gateOpensAt("gun", 1500), -1);
+  EXPECT_EQ(plays("stab").size(), 1u);
+  h->wait(3000);
+  EXPECT_FALSE(offScreen("guy_r"));
+  EXPECT_LT(xOf("guy_r"), x);
+}
+
 struct LeaveRow {
   std::string name;
   // ms after the last of eleven taps (two frames apart); below 0: leave before the

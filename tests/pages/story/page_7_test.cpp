@@ -132,6 +132,11 @@ TEST_P(Page7WalkTest, ReadsTheWholePage) {
   const double trunkLow = h->find("gp.trunk")->y, groundLow = h->find("gp.ground")->y,
                raysLow = h->find("gp.rays")->y;
 
+  if (row.chiefGate > 500) {
+    h->tapObject("chiefBtn");
+    h->wait(100);
+    EXPECT_TRUE(plays("openlid").empty());
+  }
   EXPECT_NEAR(gateOpensAt("chiefBtn", row.chiefGate + 500), sceneChange + row.chiefGate,
               2 * kFrame);
   h->wait(std::max(0.0, sceneChange + 2100 - h->now()));
@@ -240,6 +245,32 @@ TEST_F(Page7Test, TextOffStillRaisesTheLastText) {
   EXPECT_GT(indexInPage("gp.text3"), indexInPage("gp.text2"));
   EXPECT_GT(indexInPage("gp.text3"), indexInPage("gp.btn"));
   EXPECT_DOUBLE_EQ(h->find("gp.text3")->alpha, 0.01);
+}
+
+// Narration switched off while it plays opens each gate at once; switched on again it tells the
+// part anew without opening anything twice, and the page goes on to its turn.
+TEST_F(Page7Test, NarrationSwitchedInEveryPartNeitherStallsNorRunsTwice) {
+  open7(true);
+  auto flip = [&] {
+    h->wait(1500);  // the part's narration is playing
+    pages_test::switchNarration(*h, false);
+    h->wait(kFrame);
+    pages_test::switchNarration(*h, true);
+  };
+  flip();
+  ASSERT_TRUE(tapHearts());
+  ASSERT_GT(waitForSceneChange(), 0);
+  flip();
+  ASSERT_NE(gateOpensAt("chiefBtn", 500), -1);
+  h->tapObject("chiefBtn");
+  ASSERT_TRUE(waitForPart(3, 1500));
+  flip();
+  ASSERT_TRUE(takesTaps("chiefBtn2"));
+  h->tapObject("chiefBtn2");
+  ASSERT_TRUE(waitFor([&] { return turnsTo(8) > 0; }, 2000));
+  h->wait(3000);
+  EXPECT_EQ(turnsTo(8), 1);
+  EXPECT_EQ(plays("openlid").size(), 1u);
 }
 
 // The panel holds the slide, the fade and the timers, the clouds drift on.

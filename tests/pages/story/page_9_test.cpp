@@ -171,6 +171,31 @@ TEST_F(Page9Test, ThePanelHoldsTheNightAndLeavesOneSwingALeaf) {
   EXPECT_EQ(tweensBeforeBurst(4), before2);
 }
 
+// Narration switched off while it plays opens the button at once in part 1, and after the wait
+// in part 2; switched on again it tells the part anew, and the page goes on to one turn.
+TEST_F(Page9Test, NarrationSwitchedInEachPartNeitherStallsNorRunsTwice) {
+  open9(true);
+  h->wait(1500);
+  pages_test::switchNarration(*h, false);
+  h->wait(kFrame);
+  EXPECT_TRUE(takesTaps("possumBtn"));
+  pages_test::switchNarration(*h, true);
+  h->tapObject("possumBtn");
+  ASSERT_TRUE(waitForPart(2, 1000));
+  h->wait(1500);
+  pages_test::switchNarration(*h, false);
+  h->wait(kFrame);
+  pages_test::switchNarration(*h, true);
+  // The narration completed with narration off: the button comes on after the wait.
+  const double off = h->now() - kFrame;
+  EXPECT_NEAR(gateOpensAt("possumBtn", 3500), off + 3000, 2 * kFrame);
+  h->tapObject("possumBtn");
+  ASSERT_TRUE(waitFor([&] { return turnsTo(10) > 0; }, 1000));
+  h->wait(3000);
+  EXPECT_EQ(turnsTo(10), 1);
+  EXPECT_EQ(plays("appear").size(), 1u);
+}
+
 struct LeaveRow {
   std::string name;
   double at;  // ms into the page
