@@ -20,29 +20,32 @@ const std::vector<std::string> kCanopyCalls = {"chirp3", "chirp4", "chirp5", "ch
 const std::vector<AttachPair> kBeaks = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
                                         {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
 
+// What a bird's x is measured from: the left edge, the right edge (leftwards) or the centre.
+enum class From { Left, Right, Centre };
+
 // A bird of the canopy. Where it sits is the page's own choice: each on a branch, clear of
-// the hearts; `fromRight` birds sit on the right branches, which are pinned to the right
-// edge, and keep their distance from it.
+// the hearts; the birds on the right branches, which are pinned to the right edge, keep
+// their distance from it, and the bird at the back sits in the middle behind the branches.
 struct CanopyBird {
   int n;
   int tag;
   bool mirrored;
   bool beaks;
   double x, y;
-  bool fromRight;
+  From from;
 };
 
-const CanopyBird kFront[] = {
-    {.n = 1, .tag = 8, .mirrored = false, .beaks = false, .x = 260, .y = 330, .fromRight = false},
-    {.n = 2, .tag = 2, .mirrored = true, .beaks = true, .x = 900, .y = 330, .fromRight = false},
-    {.n = 3, .tag = 3, .mirrored = false, .beaks = false, .x = 140, .y = 880, .fromRight = false},
-    {.n = 4, .tag = 5, .mirrored = false, .beaks = true, .x = 760, .y = 900, .fromRight = false},
-    {.n = 5, .tag = 1, .mirrored = false, .beaks = false, .x = 1060, .y = 300, .fromRight = true},
-    {.n = 6, .tag = 4, .mirrored = true, .beaks = true, .x = 560, .y = 260, .fromRight = true},
-    {.n = 8, .tag = 5, .mirrored = true, .beaks = false, .x = 360, .y = 850, .fromRight = true},
+const CanopyBird kBirds[] = {
+    {.n = 1, .tag = 8, .mirrored = false, .beaks = false, .x = 260, .y = 330, .from = From::Left},
+    {.n = 2, .tag = 2, .mirrored = true, .beaks = true, .x = 900, .y = 330, .from = From::Left},
+    {.n = 3, .tag = 3, .mirrored = false, .beaks = false, .x = 140, .y = 880, .from = From::Left},
+    {.n = 4, .tag = 5, .mirrored = false, .beaks = true, .x = 760, .y = 900, .from = From::Left},
+    {.n = 5, .tag = 1, .mirrored = false, .beaks = false, .x = 1060, .y = 300, .from = From::Right},
+    {.n = 6, .tag = 4, .mirrored = true, .beaks = true, .x = 560, .y = 260, .from = From::Right},
+    {.n = 7, .tag = 6, .mirrored = false, .beaks = true, .x = 0, .y = 640, .from = From::Centre},
+    {.n = 8, .tag = 5, .mirrored = true, .beaks = false, .x = 360, .y = 850, .from = From::Right},
 };
-const CanopyBird kBack = {
-    .n = 7, .tag = 6, .mirrored = false, .beaks = true, .x = 0, .y = 640, .fromRight = false};
+constexpr int kBackBird = 7;  // in `zekoBck`; the others in `zekoFrnt`
 
 }  // namespace
 
@@ -53,11 +56,12 @@ void Page7::declareStages() {
     return StageRecord{
         .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = img(name)};
   };
-  auto bird = [w](const CanopyBird& b, double x) {
+  auto bird = [w, cx](const CanopyBird& b) {
+    const double x = b.from == From::Left ? b.x : b.from == From::Right ? w - b.x : cx + b.x;
     return StageRecord{.gen = "spine",
                        .name = "zeko" + std::to_string(b.n),
                        .tag = b.tag,
-                       .x = b.fromRight ? w - x : x,
+                       .x = x,
                        .y = b.y,
                        .scale = 0.3,
                        .data = "zeko_big",
@@ -135,7 +139,7 @@ void Page7::declareStages() {
        .h = h,
        .imgFile = img("foliage")},
       {.group = "zekoBck"},
-      bird(kBack, cx),
+      bird(kBirds[kBackBird - 1]),
       {.gen = "imageRect",
        .name = "branch_rt",
        .group = "branchRight",
@@ -160,7 +164,8 @@ void Page7::declareStages() {
       image("branch_lb", 450, 990, 900, 300),
       {.group = "zekoFrnt"},
   };
-  for (const CanopyBird& b : kFront) canopy.push_back(bird(b, b.x));
+  for (const CanopyBird& b : kBirds)
+    if (b.n != kBackBird) canopy.push_back(bird(b));
   canopy.push_back({.group = "hearts"});
   for (const Heart& heart : hearts)
     canopy.push_back({.gen = "imageRect",
