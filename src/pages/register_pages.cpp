@@ -9,13 +9,16 @@
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
-#include "pages/story/page_2.hpp"
-#include "pages/story/page_3.hpp"
-#include "pages/story/page_4.hpp"
 #include "pages/story/page_11.hpp"
 #include "pages/story/page_12.hpp"
 #include "pages/story/page_13.hpp"
 #include "pages/story/page_14.hpp"
+#include "pages/story/page_17.hpp"
+#include "pages/story/page_2.hpp"
+#include "pages/story/page_3.hpp"
+#include "pages/story/page_4.hpp"
+#include "pages/story/page_7.hpp"
+#include "pages/story/page_9.hpp"
 
 namespace book {
 
@@ -31,6 +34,10 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page3>(services); });
   pages.add(pageModulePath("4"),
             [](const EngineServices& services) { return std::make_unique<Page4>(services); });
+  pages.add(pageModulePath("7"),
+            [](const EngineServices& services) { return std::make_unique<Page7>(services); });
+  pages.add(pageModulePath("9"),
+            [](const EngineServices& services) { return std::make_unique<Page9>(services); });
   pages.add(pageModulePath("11"),
             [](const EngineServices& services) { return std::make_unique<Page11>(services); });
   pages.add(pageModulePath("12"),
@@ -39,6 +46,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page13>(services); });
   pages.add(pageModulePath("14"),
             [](const EngineServices& services) { return std::make_unique<Page14>(services); });
+  pages.add(pageModulePath("17"),
+            [](const EngineServices& services) { return std::make_unique<Page17>(services); });
 }
 
 namespace {

@@ -123,6 +123,7 @@ TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
   h.book->pages.clear();  // the test's own pages stand in for the book's
   auto journal = std::make_shared<Journal>();
   auto speak = [](Book& b) { b.pageMachine.voPlay({}); };
+  h.book->pages.clear();  // test pages only, in place of the book's own
   addPage(*h.book, std::to_string(c.page), journal, {.partBodies = {speak, speak}});
   addWholeBook(*h.book, journal);
   h.start();
