@@ -10,6 +10,7 @@
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_15.hpp"
+#include "pages/story/page_16.hpp"
 
 namespace book {
 
@@ -21,6 +22,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("15"),
             [](const EngineServices& services) { return std::make_unique<Page15>(services); });
+  pages.add(pageModulePath("16"),
+            [](const EngineServices& services) { return std::make_unique<Page16>(services); });
 }
 
 namespace {
