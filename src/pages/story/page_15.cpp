@@ -191,8 +191,7 @@ void Page15::declareStages() {
       fullScreenButton(
           "nextPage",
           [this](const TapRecord& tap) {
-            enable(tap.target, false);
-            s.gal.partPlay(std::nullopt);
+            tapResponse(tap.target, {.sound = {}, .then = [this] { control.partPlay(); }});
           },
           "btn"),
   });
@@ -227,19 +226,19 @@ void Page15::build() {
 void Page15::setup() {
   s.audiolist.create({.list = "p_15"});
   enable(object("nextPage"), false);
-  s.gal.partPlay(std::nullopt);
+  control.partPlay();
 }
 
 void Page15::part1() {
-  textIn(1);
-  narrationGate(1000, object("nextPage"));
+  textIn({.part = 1});
+  narrate({.target = object("nextPage")});
   s.audiolist.play({.channel = 2, .volume = 0.6, .loop = true, .random = kChirps});
   s.audiolist.play({.name = "beach", .channel = 3, .volume = 0.5, .loop = true, .fadeIn = 1000.0});
   s.audiolist.play({.name = "forest", .channel = 4, .volume = 1, .loop = true, .fadeIn = 1000.0});
   // Page 14's music, when it plays on, stands in for the page's own.
   if (!s.audiolist.isChannelPlaying({.name = "music1"}))
     s.audiolist.play({.name = "mornC", .loop = true});
-  idleLoop(2);
+  idleLoop({.birds = birdRun(2)});
 }
 
 void Page15::part2() {
@@ -256,21 +255,14 @@ void Page15::part2() {
                         .yEnd = -255,
                         .speed = 2});
   auto ship = layer("ship");
-  for (const auto& l : {ship, smoke}) s.animpresets.create({.obj = l, .time = 1, .alpha = 1});
+  for (const auto& l : {ship, smoke}) tween({.obj = l, .time = 1, .alpha = 1});
+  // Ship, reflection, drag area and smoke move together from now on, the ship over its smoke.
+  for (const auto& l : {smoke, ship}) moveInto(l, layer("vessel"));
 
-  // Ship, reflection, drag area and smoke move together from now on.
-  auto vessel = layer("vessel");
-  for (const auto& l : {smoke, ship}) {
-    platform::Point at = vessel->contentToLocal(l->parent()->localToContent({l->x, l->y}));
-    vessel->insert(l);
-    l->x = at.x;
-    l->y = at.y;
-  }
-
-  textSwap(1, 2);
+  textSwap({.from = 1, .to = 2});
   s.audiolist.play({.name = "horn", .channel = 6, .volume = 0.5});
   s.audiolist.play({.name = "wake", .channel = kWakeChannel, .volume = 0, .loop = true});
-  narrate(1000, [this] { startDrag(); });
+  narrate({.also = [this] { startDrag(); }});
 
   if (s.audiolist.isChannelPlaying({.name = "music1"})) {
     s.audiolist.pause({.name = "music1"});
@@ -286,17 +278,17 @@ void Page15::startDrag() {
   auto button = object("shipBtn");
   if (!button) return;
   button->isHitTestable = true;
-  drag_ = button->addTouchListener([this](platform::TouchEvent& touch) { return onDrag(touch); });
+  drag_ = onTouch(button, [this](platform::TouchEvent& touch) { return onDrag(touch); });
 }
 
-// The finger on the ship: the wake sounds while it is down, and each leftward move takes the
-// vessel 10 units left, whatever the distance, until it is past the exit.
+// The finger on the ship, which holds the touch's focus: the wake sounds while it is down, and
+// each leftward move over the ship takes the vessel 10 units left, whatever the distance,
+// until it is past the exit.
 bool Page15::onDrag(platform::TouchEvent& touch) {
   auto button = object("shipBtn");
   if (!button) return false;
   switch (touch.phase) {
     case platform::TouchPhase::Began:
-      s.platform.touches.setFocus(button, touch.id);
       lastX_ = touch.x;
       s.platform.audio->setVolume(kWakeChannel, 1);
       return true;
@@ -307,9 +299,9 @@ bool Page15::onDrag(platform::TouchEvent& touch) {
     case platform::TouchPhase::Moved:
       break;
   }
-  // The focus brings moves from anywhere: only those over the ship count.
   if (!button->contentBounds().contains({touch.x, touch.y})) return true;
   if (touch.x < lastX_) {
+    // The vessel's place in the page group, which the navigation panel's slide leaves alone.
     auto vessel = layer("vessel");
     if (vessel->x < kExitX) {
       sailAway();
@@ -321,16 +313,16 @@ bool Page15::onDrag(platform::TouchEvent& touch) {
   return true;
 }
 
+// The finger's end never reaches the removed listener, so the wake stops here.
 void Page15::sailAway() {
-  if (auto button = object("shipBtn")) button->removeTouchListener(drag_);
+  removeTouch(drag_);
   s.audiolist.play({.name = "splash"});
   s.platform.audio->setVolume(kWakeChannel, 0);
   auto vessel = layer("vessel");
-  s.animpresets.create(
-      {.obj = vessel,
-       .time = 1,
-       .x = vessel->x - 600,
-       .onComplete = [this](const platform::ObjectPtr&) { s.gal.changePage(std::nullopt); }});
+  tween({.obj = vessel,
+         .time = 1,
+         .x = vessel->x - 600,
+         .onComplete = [this](const platform::ObjectPtr&) { control.changePage(); }});
 }
 
 }  // namespace book

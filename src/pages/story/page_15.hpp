@@ -17,7 +17,7 @@ class Page15 : public StoryPage {
 
  private:
   double lastX_ = 0;  // x of the last touch event the drag saw
-  platform::TouchListenerId drag_ = 0;
+  int drag_ = 0;      // the drag's touch listener in the visit
 
   void declareStages();
   void part1();

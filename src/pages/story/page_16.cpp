@@ -80,9 +80,9 @@ void Page16::declareStages() {
       {.gen = "button",
        .name = "dukeBtn",
        .dispatch = DispatchFn([this](const TapRecord& tap) {
-         tapResponse(tap.target, {.sound = "btn_punch",
+         tapResponse(tap.target, {.sound = {.name = "btn_punch"},
                                   .ripple = true,
-                                  .then = [this] { s.gal.changePage(std::nullopt); },
+                                  .then = [this] { turnOnce(); },
                                   .delay = 600,
                                   .key = "nxt"});
        }),
@@ -112,7 +112,7 @@ void Page16::declareStages() {
 }
 
 void Page16::build() {
-  arrived_ = told_ = toldAloud_ = lookedUp_ = lookedUpQuiet_ = tapped_ = planted_ = false;
+  arrived_ = told_ = toldAloud_ = lookedUp_ = lookedUpQuiet_ = tapped_ = false;
   declareStages();
   buildStage("setup");
   part.push_back([this] { part1(); });
@@ -123,39 +123,40 @@ void Page16::build() {
 
 void Page16::setup() {
   s.audiolist.create({.list = "p_16"});
-  listen("plantF", [this](const platform::Event& event) { plantF(event); });
+  listen("plantF", this, &Page16::plantF);
   enable(object("dukeBtn"), false);
   enable(object("handBtn"), false);
-  s.gal.partPlay(std::nullopt);
+  control.partPlay();
 }
 
 void Page16::part1() {
-  textIn(1);
-  narrate(1000, [this] {
+  textIn({.part = 1});
+  narrate({.also = [this] {
     told_ = true;
     toldAloud_ = s.gal.isVoOn;
     openHand();
-  });
+  }});
   spine("crowdL")->animation({.seq = "loop1", .track = 0, .loop = true});
   spine("crowdR")->animation({.seq = "loopR1", .track = 0, .loop = true});
-  s.animpresets.create({.obj = object("hand"),
-                        .time = 2,
-                        .x = screenCenterX + 300,
-                        .ease = "outQuad",
-                        .onComplete = [this](const platform::ObjectPtr&) { arrive(); }});
+  tween({.obj = object("hand"),
+         .time = 2,
+         .x = screenCenterX + 300,
+         .ease = "outQuad",
+         .onComplete = [this](const platform::ObjectPtr&) { arrive(); }});
   s.audiolist.play({.name = "bg", .channel = 3, .loop = true});
   s.audiolist.play({.name = "music", .loop = true});
 }
 
+// The music gives way to the crowd a second after the part has been told.
 void Page16::part2() {
-  textSwap(1, 2);
-  narrate(1000, [this] {
+  textSwap({.from = 1, .to = 2});
+  narrate({.also = [this] {
     after("fades", 1000, [this] {
       enable(object("dukeBtn"), true);
       s.audiolist.fadeOut({.time = 16000, .name = "music"});
       s.audiolist.play({.name = "crowd", .loop = true, .fadeIn = 16000.0});
     });
-  });
+  }});
 }
 
 // ---- The hand and the feather ---------------------------------------------------------------
@@ -164,19 +165,19 @@ void Page16::part2() {
 void Page16::arrive() {
   arrived_ = true;
   auto hand = object("hand");
-  s.animpresets.create({.obj = hand,
-                        .tag = "handBob",
-                        .time = 1,
-                        .y = hand->y + 15,
-                        .ease = "inOutQuad",
-                        .loop = true,
-                        .reflect = true});
+  tween({.obj = hand,
+         .tag = "handBob",
+         .time = 1,
+         .y = hand->y + 15,
+         .ease = "inOutQuad",
+         .loop = true,
+         .reflect = true});
   spine("duke")->animation(
-      {.seq = "lookUp", .track = 0, .onComplete = [this](const AnimationPayload&) {
-         lookedUp_ = true;
-         lookedUpQuiet_ = !s.gal.isVoOn;
-         openHand();
-       }});
+      {.seq = "lookUp", .track = 0, .onComplete = guard([this](const AnimationPayload&) {
+                                      lookedUp_ = true;
+                                      lookedUpQuiet_ = !s.gal.isVoOn;
+                                      openHand();
+                                    })});
   openHand();
 }
 
@@ -191,60 +192,50 @@ void Page16::openHand() {
 void Page16::plantF(const platform::Event& event) {
   if (tapped_) return;
   tapped_ = true;
-  tapResponse(
-      event.target,
-      {.sound = "btn_punch", .ripple = true, .then = [this] {
-         spine("hand")->animation({.seq = "place",
-                                   .track = 0,
-                                   .onComplete =
-                                       [this](const AnimationPayload&) {
-                                         plantFeather();
-                                         handAway();
-                                       },
-                                   .onEvent = [this](const AnimationPayload&) { plantFeather(); }});
-       }});
+  tapResponse(event.target, {.sound = {.name = "btn_punch"}, .ripple = true, .then = [this] {
+                               AnimationRequest place{.seq = "place", .track = 0};
+                               onceAtEventOrEnd(place, [this] { plantFeather(); });
+                               place.onComplete = [this, planted = place.onComplete](
+                                                      const AnimationPayload& payload) {
+                                 planted(payload);
+                                 handAway();
+                               };
+                               spine("hand")->animation(place);
+                             }});
 }
 
-// At the "place" event, once: the feather goes into the hat, the duke stands and fidgets,
-// the crowds burst out, and part 2 begins.
+// At the "place" event: the feather goes into the hat, the duke stands and fidgets, the crowds
+// burst out, and part 2 begins.
 void Page16::plantFeather() {
-  if (planted_) return;
-  planted_ = true;
   s.audiolist.play({.name = "plonk", .channel = 5});
   s.audiolist.play({.name = "applause", .channel = 6, .fadeIn = 500.0});
   SkeletonObject* duke = spine("duke");
   duke->setAttachment(AttachPair{"16_hand/featherZeko", "16_hand/zekofeather"});
   duke->animation({.seq = "loop1", .track = 0, .loop = true});
-  duke->animation({.seq = "lookBack", .track = 1, .onComplete = [this](const AnimationPayload& p) {
-                     fidget(p);
-                   }});
+  animationChain({.skeleton = "duke",
+                  .first = "lookBack",
+                  .next = {"antics1", "antics2", "antics3"},
+                  .track = 1});
   spine("crowdR")->animation(std::vector<AnimationRequest>{
       {.seq = "anticInR"}, {.seq = "anticsR", .loop = true, .setAni = "add"}});
   spine("crowdL")->animation(std::vector<AnimationRequest>{
       {.seq = "intoAnticL"}, {.seq = "anticL", .loop = true, .setAni = "add"}});
-  s.gal.partPlay(std::nullopt);
+  control.partPlay();
 }
 
-void Page16::fidget(const AnimationPayload&) {
-  int n = s.platform.runtime.random.between(1, 3);
-  spine("duke")->animation({.seq = "antics" + std::to_string(n),
-                            .track = 1,
-                            .onComplete = [this](const AnimationPayload& p) { fidget(p); }});
-}
-
-// The hand leaves at the height it had, and is gone from the screen and the registry.
+// The bob stops with its return leg, so the hand leaves at the height it had; then it is gone
+// from the screen and the registry.
 void Page16::handAway() {
-  s.animpresets.cancel({.tag = "handBob"});
-  s.animpresets.cancel({.tag = "reflecthandBob"});
-  s.animpresets.create({.obj = object("hand"),
-                        .time = 2,
-                        .x = screenWidth,
-                        .ease = "inQuad",
-                        .onComplete = [this](const platform::ObjectPtr& hand) {
-                          s.plist.spinetrigger().dispose(hand);
-                          hand->removeSelf();
-                          s.plist.clearEntry("hand");
-                        }});
+  s.animpresets.stop({.tag = "handBob"});
+  tween({.obj = object("hand"),
+         .time = 2,
+         .x = screenWidth,
+         .ease = "inQuad",
+         .onComplete = [this](const platform::ObjectPtr& hand) {
+           s.plist.spinetrigger().dispose(hand);
+           hand->removeSelf();
+           s.plist.clearEntry("hand");
+         }});
 }
 
 }  // namespace book

@@ -34,7 +34,6 @@ class Page16 : public StoryPage {
   void plantF(const platform::Event& event);
   void plantFeather();
   void handAway();
-  void fidget(const AnimationPayload& payload);
 };
 
 }  // namespace book

@@ -133,7 +133,7 @@ TEST_F(Page15Test, Music1FromPage14PlaysOnInPartOneAndIsPausedAndFreedInPartTwo)
   EXPECT_EQ(mixerCount("pause", "pg15_mornC"), 0);
   EXPECT_EQ(h->book->audiolist.loaded().at("music1").focus, "local");
   // The next turn frees it.
-  h->gal().changePage(book::PageId(16));
+  h->control().changePage(book::PageId(16));
   ASSERT_TRUE(waitFor([&] { return onPage(16); }, 2000));
   h->wait(1000);
   EXPECT_FALSE(h->book->audiolist.loaded().contains("music1"));
@@ -224,7 +224,7 @@ TEST_F(Page15Test, LeavingDuringTheGlideTurnsOnce) {
   dragLeft(72);
   up();
   h->wait(300);
-  h->gal().changePage(book::PageId(16));
+  h->control().changePage(book::PageId(16));
   ASSERT_TRUE(waitFor([&] { return onPage(16); }, 2000));
   h->wait(3000);
   EXPECT_TRUE(onPage(16));

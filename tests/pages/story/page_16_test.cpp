@@ -226,7 +226,7 @@ TEST_F(Page16Test, LeftInEachPartNothingOfThePageRunsOnTheNext) {
   // Left during the glide.
   open16(false);
   h->wait(1000);
-  h->gal().changePage(book::PageId(17));
+  h->control().changePage(book::PageId(17));
   ASSERT_TRUE(waitFor([&] { return onPage(17); }, 1500));
   h->wait(4000);
   EXPECT_FALSE(h->find("handBtn"));
@@ -236,7 +236,7 @@ TEST_F(Page16Test, LeftInEachPartNothingOfThePageRunsOnTheNext) {
   open(16, false);
   tapHand();
   ASSERT_TRUE(waitFor([&] { return part() == 2; }, 1500));
-  h->gal().changePage(book::PageId(17));
+  h->control().changePage(book::PageId(17));
   ASSERT_TRUE(waitFor([&] { return onPage(17); }, 1500));
   h->wait(5000);
   EXPECT_EQ(mixerCount("play", "pg16_crowd"), 0);

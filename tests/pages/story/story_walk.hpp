@@ -39,7 +39,7 @@ class StoryWalk : public testing::Test {
     if (!h) boot();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    h->gal().changePage(book::PageId(n));
+    h->control().changePage(book::PageId(n));
     ASSERT_TRUE(waitFor([&] { return onPage(n) && part() == 1; }, 5000)) << h->state() << "\n"
                                                                          << logText();
   }
