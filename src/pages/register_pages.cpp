@@ -11,6 +11,7 @@
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_15.hpp"
 #include "pages/story/page_16.hpp"
+#include "pages/story/page_18.hpp"
 
 namespace book {
 
@@ -24,6 +25,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page15>(services); });
   pages.add(pageModulePath("16"),
             [](const EngineServices& services) { return std::make_unique<Page16>(services); });
+  pages.add(pageModulePath("18"),
+            [](const EngineServices& services) { return std::make_unique<Page18>(services); });
 }
 
 namespace {
