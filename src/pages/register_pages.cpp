@@ -12,6 +12,7 @@
 #include "pages/story/page_15.hpp"
 #include "pages/story/page_16.hpp"
 #include "pages/story/page_18.hpp"
+#include "pages/story/page_19.hpp"
 
 namespace book {
 
@@ -27,6 +28,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page16>(services); });
   pages.add(pageModulePath("18"),
             [](const EngineServices& services) { return std::make_unique<Page18>(services); });
+  pages.add(pageModulePath("19"),
+            [](const EngineServices& services) { return std::make_unique<Page19>(services); });
 }
 
 namespace {
