@@ -13,7 +13,11 @@
 #include "pages/story/page_12.hpp"
 #include "pages/story/page_13.hpp"
 #include "pages/story/page_14.hpp"
+#include "pages/story/page_15.hpp"
+#include "pages/story/page_16.hpp"
 #include "pages/story/page_17.hpp"
+#include "pages/story/page_18.hpp"
+#include "pages/story/page_19.hpp"
 #include "pages/story/page_2.hpp"
 #include "pages/story/page_3.hpp"
 #include "pages/story/page_4.hpp"
@@ -46,8 +50,16 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page13>(services); });
   pages.add(pageModulePath("14"),
             [](const EngineServices& services) { return std::make_unique<Page14>(services); });
+  pages.add(pageModulePath("15"),
+            [](const EngineServices& services) { return std::make_unique<Page15>(services); });
+  pages.add(pageModulePath("16"),
+            [](const EngineServices& services) { return std::make_unique<Page16>(services); });
   pages.add(pageModulePath("17"),
             [](const EngineServices& services) { return std::make_unique<Page17>(services); });
+  pages.add(pageModulePath("18"),
+            [](const EngineServices& services) { return std::make_unique<Page18>(services); });
+  pages.add(pageModulePath("19"),
+            [](const EngineServices& services) { return std::make_unique<Page19>(services); });
 }
 
 namespace {
