@@ -9,6 +9,7 @@
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
+#include "pages/story/page_10.hpp"
 #include "pages/story/page_5.hpp"
 
 namespace book {
@@ -21,6 +22,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("5"),
             [](const EngineServices& services) { return std::make_unique<Page5>(services); });
+  pages.add(pageModulePath("10"),
+            [](const EngineServices& services) { return std::make_unique<Page10>(services); });
 }
 
 namespace {

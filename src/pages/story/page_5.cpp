@@ -157,26 +157,7 @@ void Page5::build() {
 
 // Dapples and slow rays twinkle over the floor; two large rays lie over the whole picture.
 void Page5::forestLight() {
-  const platform::Color yellow{1, 1, 0, 0.15};
-  s.particles1.starTwinkle({.obj = "images/shared/dapple.png",
-                            .w = 58,
-                            .h = 16,
-                            .count = 50,
-                            .group = layer("dapple"),
-                            .Y1 = 0,
-                            .Y2 = 300,
-                            .fill = yellow,
-                            .time = 4});
-  s.particles1.starTwinkle({.obj = std::vector<TwinkleImage>{{"images/shared/ray1.png", 511, 726},
-                                                             {"images/shared/ray2.png", 567, 711},
-                                                             {"images/shared/ray3.png", 850, 711}},
-                            .count = 2,
-                            .group = layer("rays"),
-                            .Y1 = 0,
-                            .Y2 = 100,
-                            .fill = yellow,
-                            .time = 4,
-                            .scale = "off"});
+  forestTwinkles(s.particles1, layer("dapple"), layer("rays"));
   s.particles1.starTwinkle({.obj = "images/shared/ray3.png",
                             .w = 1836,
                             .h = 1536,
@@ -184,7 +165,7 @@ void Page5::forestLight() {
                             .group = layer("rays2"),
                             .Y1 = 768,
                             .Y2 = 768,
-                            .fill = yellow,
+                            .fill = {1, 1, 0, 0.15},
                             .time = 4,
                             .scale = "off",
                             .alpha = 0.4});
