@@ -11,6 +11,7 @@
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_10.hpp"
 #include "pages/story/page_5.hpp"
+#include "pages/story/page_6.hpp"
 
 namespace book {
 
@@ -22,6 +23,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("5"),
             [](const EngineServices& services) { return std::make_unique<Page5>(services); });
+  pages.add(pageModulePath("6"),
+            [](const EngineServices& services) { return std::make_unique<Page6>(services); });
   pages.add(pageModulePath("10"),
             [](const EngineServices& services) { return std::make_unique<Page10>(services); });
 }
