@@ -39,28 +39,4 @@ StageList forestFloor(const ForestTints& tints, double screenCenterX, double scr
   };
 }
 
-void forestTwinkles(Particles1& particles, const platform::GroupPtr& dapple,
-                    const platform::GroupPtr& rays) {
-  const platform::Color yellow{1, 1, 0, 0.15};
-  particles.starTwinkle({.obj = "images/shared/dapple.png",
-                         .w = 58,
-                         .h = 16,
-                         .count = 50,
-                         .group = dapple,
-                         .Y1 = 0,
-                         .Y2 = 300,
-                         .fill = yellow,
-                         .time = 4});
-  particles.starTwinkle({.obj = std::vector<TwinkleImage>{{"images/shared/ray1.png", 511, 726},
-                                                          {"images/shared/ray2.png", 567, 711},
-                                                          {"images/shared/ray3.png", 850, 711}},
-                         .count = 2,
-                         .group = rays,
-                         .Y1 = 0,
-                         .Y2 = 100,
-                         .fill = yellow,
-                         .time = 4,
-                         .scale = "off"});
-}
-
 }  // namespace book

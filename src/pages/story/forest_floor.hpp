@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/stage_record.hpp"
-#include "presets/particles1.hpp"
 
 namespace book {
 
@@ -15,10 +14,5 @@ struct ForestTints {
 // of forest, the ground, four glows of "shared/grad1" mirrored in pairs and the dark
 // undergrowth at alpha 0.1. The layer is centred on the screen and stretched to its width.
 StageList forestFloor(const ForestTints& tints, double screenCenterX, double screenWidth);
-
-// The forest light over the floor: fifty dapples that grow as they twinkle, and six slow rays
-// that only fade in and out, in yellow at 15 %.
-void forestTwinkles(Particles1& particles, const platform::GroupPtr& dapple,
-                    const platform::GroupPtr& rays);
 
 }  // namespace book

@@ -110,7 +110,7 @@ void Page10::build() {
   role_ = 1;
   declareStages();
   buildStage("page2_1");
-  forestTwinkles(s.particles1, layer("dapple"), layer("rays"));
+  forestLight();
 
   part.push_back([this] { part1(); });
   part.push_back([this] { part2(); });
@@ -119,14 +119,14 @@ void Page10::build() {
 void Page10::setup() {
   s.audiolist.create({.list = "p_10"});
   enable(object("catBtn"), false);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page10::part1() {
-  textIn(1);
-  narrationGate(1000, object("catBtn"));
+  textIn({.part = 1});
+  narrate({.target = object("catBtn")});
   if (SkeletonObject* bird = spine("zekoFore")) bird->animation({.seq = "neutral1", .loop = true});
-  idleLoop(5);
+  idleLoop({.birds = birdRun(5)});
   if (SkeletonObject* bush = spine("bushfore")) bush->animation({.seq = "loop", .loop = true});
   s.audiolist.play({.name = "rustle", .channel = 2, .loop = true});
   s.audiolist.play({.name = "forest", .channel = 3, .volume = 0.5, .loop = true});
@@ -137,30 +137,29 @@ void Page10::part1() {
 // The first tap starts part 2 at once; the second turns the page 600 ms later, under a key
 // of its own, so that it never replaces the hiss timer still pending.
 void Page10::onCat(const TapRecord& tap) {
-  s.audiolist.play({.name = "btn_soft1"});
+  TapResponse response{.sound = {.sync = {{.name = "btn"}, {.name = "btn_soft1"}}}, .ripple = true};
   if (role_ == 1) {
     role_ = 0;
-    tapResponse(tap.target,
-                {.sound = "btn", .ripple = true, .then = [this] { s.gal.partPlay(std::nullopt); }});
-    return;
+    response.then = [this] { s.control.partPlay(); };
+  } else {
+    response.then = [this] { turnOnce(); };
+    response.delay = 600;
+    response.key = "turn";
   }
-  tapResponse(tap.target, {.sound = "btn",
-                           .ripple = true,
-                           .then = [this] { s.gal.changePage(std::nullopt); },
-                           .delay = 600,
-                           .key = "turn"});
+  tapResponse(tap.target, std::move(response));
 }
 
 void Page10::part2() {
-  textSwap(1, 2);
-  narrate(1000, [this] {
-    after("vo", s.gal.isVoOn ? 0 : 3000, [this] { enable(object("catBtn"), true); });
-    after("fade", 8000, [this] { s.audiolist.fadeOut({.time = 12000, .name = "cat_loop"}); });
-  });
+  textSwap({.from = 1, .to = 2});
+  narrate({.target = object("catBtn"), .waitOff = 3000, .key = "vo", .also = [this] {
+             after("fade", 8000,
+                   [this] { s.audiolist.fadeOut({.time = 12000, .name = "cat_loop"}); });
+           }});
   after("cat", 1400, [this] {
-    s.audiolist.play({.name = "hiss", .onComplete = [this] {
-                        s.audiolist.play({.name = "cat_loop", .volume = 0.5, .loop = true});
-                      }});
+    s.audiolist.play({.name = "hiss", .onComplete = guard([this] {
+                                        s.audiolist.play(
+                                            {.name = "cat_loop", .volume = 0.5, .loop = true});
+                                      })});
   });
   if (SkeletonObject* cat = spine("cat"))
     cat->animation(std::vector<AnimationRequest>{{.seq = "catIn"},
@@ -172,22 +171,18 @@ void Page10::part2() {
 }
 
 // The large bird is startled and settles into "neutral2"; the end of "surprise" starts its
-// chain of small moves on track 1.
+// chain of small moves on track 1, which replaces the bird's callbacks, so only that first end
+// starts it.
 void Page10::startle() {
   SkeletonObject* bird = spine("zekoFore");
   if (!bird) return;
   bird->animation(std::vector<AnimationRequest>{
-      {.seq = "surprise", .onComplete = [this](const AnimationPayload&) { loopChain(); }},
+      {.seq = "surprise", .onComplete = guard([this](const AnimationPayload&) {
+                            animationChain({.skeleton = "zekoFore",
+                                            .next = {"loop1", "loop2", "loop3", "loop4", "loop5"},
+                                            .track = 1});
+                          })},
       {.seq = "neutral2", .loop = true, .setAni = "add"}});
-}
-
-void Page10::loopChain() {
-  SkeletonObject* bird = spine("zekoFore");
-  if (!bird) return;
-  int n = s.platform.runtime.random.between(1, 5);
-  bird->animation({.seq = "loop" + std::to_string(n),
-                   .track = 1,
-                   .onComplete = [this](const AnimationPayload&) { loopChain(); }});
 }
 
 }  // namespace book

@@ -22,7 +22,6 @@ class Page10 : public StoryPage {
   void part1();
   void part2();
   void startle();
-  void loopChain();
   void onCat(const TapRecord& tap);
 };
 

@@ -144,20 +144,12 @@ void Page5::declareStages() {
 
 void Page5::build() {
   flaxOn_ = true;
-  turned_ = false;
   declareStages();
   buildStage("page5");
   if (auto fore = layer("fore")) fore->xScale = scale;
   if (auto mask = object("mask1")) mask->xScale = scale;
   forestLight();
-
-  part.push_back([this] { part1(); });
-  part.push_back([this] { part2(); });
-}
-
-// Dapples and slow rays twinkle over the floor; two large rays lie over the whole picture.
-void Page5::forestLight() {
-  forestTwinkles(s.particles1, layer("dapple"), layer("rays"));
+  // Two large rays over the whole picture.
   s.particles1.starTwinkle({.obj = "images/shared/ray3.png",
                             .w = 1836,
                             .h = 1536,
@@ -169,6 +161,9 @@ void Page5::forestLight() {
                             .time = 4,
                             .scale = "off",
                             .alpha = 0.4});
+
+  part.push_back([this] { part1(); });
+  part.push_back([this] { part2(); });
 }
 
 void Page5::setup() {
@@ -178,45 +173,32 @@ void Page5::setup() {
   s.audiolist.play({.channel = 2, .loop = true, .random = kChirpCalls});
   s.audiolist.fadeIn();
   enable(object("flaxBtn"), false);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page5::part1() {
-  textIn(1);
-  narrationGate(1000, object("flaxBtn"));
-  idleLoop(7);
-  idleLoop(3, "zeko2_");
-  loopFlax();
-}
-
-// One cycle of the flax; the next starts at its end while the flag stands.
-void Page5::loopFlax() {
-  if (SkeletonObject* flax = spine("5_flax"))
-    flax->animation({.seq = "loop", .onComplete = [this](const AnimationPayload&) {
-                       if (flaxOn_) loopFlax();
-                     }});
+  textIn({.part = 1});
+  narrate({.target = object("flaxBtn")});
+  idleLoop({.birds = birdRun(7)});
+  idleLoop({.birds = birdRun(3, "zeko2_")});
+  // The flax plays its loop again at each end until the flax tap.
+  animationChain({.skeleton = "5_flax", .next = {"loop"}, .until = [this] { return !flaxOn_; }});
 }
 
 void Page5::onFlax(const TapRecord& tap) {
-  tapResponse(tap.target, {.sound = "btn_select", .ripple = true, .then = [this] {
+  tapResponse(tap.target, {.sound = {.name = "btn_select"}, .ripple = true, .then = [this] {
                              flaxOn_ = false;
-                             s.gal.partPlay(std::nullopt);
+                             s.control.partPlay();
                            }});
 }
 
 void Page5::part2() {
   buildStage("part2");
   enable(object("dogBtn"), false);
-  if (s.gal.isTextOn) {
-    textSwap(1, 2);
-  } else if (auto first = layer("text1")) {
-    // The first text goes whether or not text is on.
-    s.animpresets.create({.obj = first, .tag = "txtOut", .time = 1, .alpha = 0});
-  }
-  narrate(1000, [this] {
-    after("vo2", s.gal.isVoOn ? 1 : 3000, [this] { enable(object("dogBtn"), true); });
-    after("bark", 8000, [this] { s.audiolist.fadeOut({.time = 14000, .name = "dog1"}); });
-  });
+  textSwap({.from = 1, .to = 2, .outAlways = true});
+  narrate({.target = object("dogBtn"), .waitOff = 3000, .waitOn = 1, .key = "vo2", .also = [this] {
+             after("bark", 8000, [this] { s.audiolist.fadeOut({.time = 14000, .name = "dog1"}); });
+           }});
   if (SkeletonObject* dog = spine("dog"))
     dog->animation(std::vector<AnimationRequest>{{.seq = "dogIn"},
                                                  {.seq = "loop1", .loop = true, .setAni = "add"}});
@@ -234,32 +216,22 @@ void Page5::heroTurn(int n) {
   auto holder = object(name);
   if (SkeletonObject* bird = spine(name))
     bird->animation({.seq = "pose" + fields(*holder).tag->text() + "_turn",
-                     .onComplete = [this](const AnimationPayload& p) { heroLoop(p); }});
-}
-
-void Page5::heroLoop(const AnimationPayload& payload) {
-  auto holder = object(payload.name);
-  SkeletonObject* bird = spine(payload.name);
-  if (!bird) return;
-  int n = s.platform.runtime.random.between(3, 4);
-  bird->animation({.seq = "pose" + fields(*holder).tag->text() + "_loop" + std::to_string(n),
-                   .onComplete = [this](const AnimationPayload& p) { heroLoop(p); }});
+                     .onComplete = guard([this, name](const AnimationPayload&) {
+                       idleLoop({.birds = {name}, .first = std::nullopt, .from = 3, .to = 4});
+                     })});
 }
 
 void Page5::onDog(const TapRecord& tap) {
   s.platform.audio->stop(3);
-  tapResponse(tap.target, {.sound = "btn_punch", .then = [this] {
-                             s.audiolist.play({.name = "dog2", .channel = 3});
-                             SkeletonObject* dog = spine("dog");
-                             if (!dog) return;
-                             dog->animation({.seq = "play2",
-                                             .mixThis = 0.5,
-                                             .onComplete = [this](const AnimationPayload&) {
-                                               if (turned_) return;
-                                               turned_ = true;
-                                               s.gal.changePage(std::nullopt);
-                                             }});
-                           }});
+  tapResponse(
+      tap.target,
+      {.sound = {.name = "btn_punch"}, .then = [this] {
+         s.audiolist.play({.name = "dog2", .channel = 3});
+         if (SkeletonObject* dog = spine("dog"))
+           dog->animation({.seq = "play2",
+                           .mixThis = 0.5,
+                           .onComplete = guard([this](const AnimationPayload&) { turnOnce(); })});
+       }});
 }
 
 }  // namespace book

@@ -18,15 +18,11 @@ class Page5 : public StoryPage {
 
  private:
   bool flaxOn_ = true;  // the flax plays its loop again at each end while set
-  bool turned_ = false;
 
   void declareStages();
-  void forestLight();
   void part1();
   void part2();
-  void loopFlax();
   void heroTurn(int n);
-  void heroLoop(const AnimationPayload& payload);
   void onFlax(const TapRecord& tap);
   void onDog(const TapRecord& tap);
 };

@@ -155,8 +155,6 @@ void Page6::declareStages() {
 void Page6::build() {
   flashCount_ = 1;
   flashWait_ = 10000;
-  turned_ = false;
-  cloudAni_.reset();
   declareStages();
   buildStage("setup");
   s.particles1.rain({.group = layer("rain"),
@@ -173,47 +171,29 @@ void Page6::build() {
 
 void Page6::setup() {
   s.audiolist.create({.list = "p_6"});
-  s.animpresets.create({.obj = layer("rain"), .time = 1, .alpha = 1});
+  tween({.obj = layer("rain"), .time = 1, .alpha = 1});
   enable(object("branchBtn"), false);
-  s.gal.partPlay(std::nullopt);
-  cloudAni_ = s.platform.runtime.addFrameListener([this](double) { cloudAni(); });
-}
-
-void Page6::leave() {
-  if (cloudAni_) s.platform.runtime.removeFrameListener(*cloudAni_);
-  cloudAni_.reset();
-}
-
-// Narrower clouds drift faster; one past the left edge comes in again from the right. The
-// drift goes on while the panel is open.
-void Page6::cloudAni() {
-  auto clouds = layer("clouds");
-  if (!clouds) return;
-  for (const auto& cloud : clouds->children()) {
-    const double width = cloud->width();
-    cloud->x -= (screenWidth - width) * 0.0015;
-    if (cloud->x < -width / 2) cloud->x = screenWidth + width / 2;
-  }
+  s.control.partPlay();
+  cloudDrift();
 }
 
 void Page6::part1() {
-  textIn(1);
-  narrate(1000, [this] {
-    enable(object("branchBtn"), true);
-    s.animpresets.create({.obj = layer("branch"),
-                          .tag = "branch",
-                          .time = 2,
-                          .rotation = -1,
-                          .ease = "outElastic",
-                          .loop = true,
-                          .reflect = true});
-  });
+  textIn({.part = 1});
+  narrate({.target = object("branchBtn"), .also = [this] {
+             tween({.obj = layer("branch"),
+                    .tag = "branch",
+                    .time = 2,
+                    .rotation = -1,
+                    .ease = "outElastic",
+                    .loop = true,
+                    .reflect = true});
+           }});
   s.audiolist.play({.channel = 2, .loop = true, .random = kCalls});
   s.audiolist.play({.channel = 8, .loop = true, .random = kCalls});
   s.audiolist.play({.name = "rainLight", .loop = true});
   burst();
   s.audiolist.fadeIn();
-  idleLoop(9);
+  idleLoop({.birds = birdRun(9)});
 }
 
 // Three flashes at angles of their own, each step drawing the wait before the next burst.
@@ -223,18 +203,19 @@ void Page6::flashStep() {
     ++flashCount_;
     auto lightning = layer("lightning");
     lightning->rotation = random.between(-22, 22);
-    s.animpresets.create({.obj = lightning,
-                          .time = 0.2,
-                          .alpha = 1,
-                          .loop = 2,
-                          .reflect = true,
-                          .onComplete = [this](const platform::ObjectPtr&) { flashStep(); }});
+    tween({.obj = lightning,
+           .time = 0.2,
+           .alpha = 1,
+           .loop = 2,
+           .reflect = true,
+           .onComplete = [this](const platform::ObjectPtr&) { flashStep(); }});
   } else {
     flashCount_ = 1;
   }
   flashWait_ = random.between(10000, 20000);
 }
 
+// A burst's first step draws the wait before the next burst; its later steps leave it be.
 void Page6::burst() {
   flashStep();
   after("flashes", flashWait_, [this] {
@@ -243,69 +224,60 @@ void Page6::burst() {
   });
 }
 
-// The sway stops where it is; the branch bends 3 degrees further and springs back to rest.
+// The sway and its return leg stop where they are (a pause would be undone when the panel
+// closes); the branch bends 3 degrees further and springs back to rest.
 void Page6::onBranch(const TapRecord&) {
-  tapResponse(pageGroup, {.sound = "plonk", .volume = 0.5, .then = [this] {
-                            s.animpresets.cancel({.tag = "branch"});
-                            s.animpresets.cancel({.tag = "reflectbranch"});
+  tapResponse(pageGroup, {.sound = {.name = "plonk", .volume = 0.5}, .then = [this] {
+                            s.animpresets.stop({.tag = "branch"});
                             auto branch = layer("branch");
                             branch->rotation -= 3;
-                            s.animpresets.create(
-                                {.obj = branch, .time = 2, .rotation = 0, .ease = "outElastic"});
-                            s.gal.partPlay(std::nullopt);
+                            tween({.obj = branch, .time = 2, .rotation = 0, .ease = "outElastic"});
+                            s.control.partPlay();
                           }});
 }
 
 // The first text goes in 1 s, text on or off, and leaves the page before the rat comes.
 void Page6::part2() {
-  s.animpresets.create({.obj = layer("text1"),
-                        .tag = "txtOut",
-                        .time = 1,
-                        .alpha = 0,
-                        .onComplete = [this](const platform::ObjectPtr& first) {
-                          first->removeSelf();
-                          group.erase("text1");
-                          ratIn();
-                        }});
+  tween({.obj = layer("text1"),
+         .tag = "txtOut",
+         .time = 1,
+         .alpha = 0,
+         .onComplete = [this](const platform::ObjectPtr&) {
+           removeLayer("text1");
+           ratIn();
+         }});
 }
 
 void Page6::ratIn() {
   buildStage("part2");
-  textIn(2);
+  textIn({.part = 2, .raise = false});
   enable(object("ratBtn"), false);
-  narrate(1000, [this] {
+  narrate({.also = [this] {
     s.audiolist.play({.name = "squeak", .channel = 7, .loop = 1});
     after("ratIn", 2000, [this] { enable(object("ratBtn"), true); });
-  });
-  auto rat = object("rat");
+  }});
   if (SkeletonObject* walker = spine("rat"))
     walker->animation(std::vector<AnimationRequest>{{.seq = "walk", .loop = true, .mixTime = 0.2},
                                                     {.seq = "stop", .delay = 2, .mixTime = 0.2},
                                                     {.seq = "hold1", .loop = true}});
-  if (rat) s.animpresets.create({.obj = rat, .time = 2, .x = rat->x - 940});
+  if (auto rat = object("rat")) tween({.obj = rat, .time = 2, .x = rat->x - 940});
   s.audiolist.play({.name = "ratIn", .channel = 5});
   after("heavy", 2000, [this] {
     s.audiolist.play(
         {.name = "rainHeavy", .channel = 6, .volume = 0.7, .loop = true, .fadeIn = 1000.0});
   });
   // Five more drops a second for five seconds.
-  s.gal.stashTimer(
-      "rain",
-      s.platform.runtime.timers.schedule(
-          1000, [this](platform::TimerEvent&) { s.particles1.rainAlter({.count = 5}); }, 5));
+  every("rain", 1000, 5, [this](int) { s.particles1.rainAlter({.count = 5}); });
 }
 
 void Page6::onRat(const TapRecord& tap) {
-  tapResponse(tap.target, {.then = [this] {
-                s.audiolist.play({.name = "rat", .volume = 0.4});
-                SkeletonObject* rat = spine("rat");
-                if (!rat) return;
-                rat->animation({.seq = "play2", .onComplete = [this](const AnimationPayload&) {
-                                  if (turned_) return;
-                                  turned_ = true;
-                                  s.gal.changePage(std::nullopt);
-                                }});
-              }});
+  tapResponse(
+      tap.target, {.then = [this] {
+        s.audiolist.play({.name = "rat", .volume = 0.4});
+        if (SkeletonObject* rat = spine("rat"))
+          rat->animation({.seq = "play2",
+                          .onComplete = guard([this](const AnimationPayload&) { turnOnce(); })});
+      }});
 }
 
 }  // namespace book

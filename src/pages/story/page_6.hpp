@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "pages/story/story_page.hpp"
 
 namespace book {
@@ -17,16 +15,12 @@ class Page6 : public StoryPage {
 
  protected:
   void build() override;
-  void leave() override;
 
  private:
   int flashCount_ = 1;
   double flashWait_ = 10000;  // ms before the next burst, drawn at every flash step
-  bool turned_ = false;
-  std::optional<int> cloudAni_;
 
   void declareStages();
-  void cloudAni();
   void part1();
   void flashStep();
   void burst();

@@ -181,7 +181,7 @@ TEST_F(Page10Test, LeftWhileTheHissPlaysNoCatLoopStartsOnTheNextPage) {
   double part2 = toPart2();
   waitUntil(part2, 1400 + kHiss / 2);
   ASSERT_GE(firstRecord("play", 0, "pg10_hiss"), part2);
-  h->gal().changePage(1);
+  h->control().changePage(1);
   ASSERT_TRUE(waitFor([&] { return h->gal().pageCur == book::PageId(1); }, 3000));
   h->wait(kHiss + 9000);
   EXPECT_EQ(firstRecord("play", 0, "pg10_cat_loop"), -1);

@@ -126,12 +126,12 @@ TEST_P(Page5WalkTest, ReadsThePageFromTheFlaxToTheDogsTurn) {
   EXPECT_EQ(animationOf("dog"), "play2");
   EXPECT_GE(firstRecord("play", 3, "pg5_dog2", tapped), tapped);
   waitUntil(tapped, 1500 - 2 * kFrame);
-  EXPECT_EQ(turnsTo(6), 0);
+  EXPECT_EQ(pageNow(), 5);
   waitUntil(tapped, 1500 + 2 * kFrame);
-  EXPECT_EQ(turnsTo(6), 1);
+  EXPECT_EQ(pageNow(), 6);
   h->wait(3000);
-  EXPECT_EQ(turnsTo(6), 1);
-  EXPECT_EQ(part(), 2);
+  EXPECT_EQ(pageNow(), 6);
+  EXPECT_EQ(h->gal().pageLast, book::PageId(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Narration, Page5WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
@@ -171,9 +171,9 @@ TEST_P(Page5DogTapTest, PlayTwoMixesInAndTheTurnComesAtItsEnd) {
   h->tap("dogBtn");
   EXPECT_EQ(animationOf("dog"), "play2");
   waitUntil(tapped, 1500 - 2 * kFrame);
-  EXPECT_EQ(turnsTo(6), 0);
+  EXPECT_EQ(pageNow(), 5);
   waitUntil(tapped, 1500 + 2 * kFrame);
-  EXPECT_EQ(turnsTo(6), 1);
+  EXPECT_EQ(pageNow(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, Page5DogTapTest, testing::ValuesIn(kDogTapRows), harness::rowName);
@@ -215,14 +215,14 @@ TEST_F(Page5Test, LeftInPartTwoNothingOfThePageRunsOnTheNext) {
   open(5, false);
   double part2 = toPart2();
   waitUntil(part2, 500);
-  h->gal().changePage(1);
+  h->control().changePage(1);
   ASSERT_TRUE(waitFor([&] { return h->gal().pageCur == book::PageId(1); }, 3000));
   std::size_t logSize = h->log().size();
   h->wait(12000);
   EXPECT_EQ(dogFade(), -1);
   for (std::size_t i = logSize; i < h->log().size(); ++i)
     EXPECT_EQ(h->log()[i].find("zeko2_"), std::string::npos) << h->log()[i];
-  EXPECT_EQ(turnsTo(6), 0);
+  EXPECT_EQ(pageNow(), 1);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class StoryWalk : public testing::Test {
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    h->gal().changePage(page);
+    h->control().changePage(page);
     ASSERT_TRUE(
         waitFor([&] { return part() == 1 && h->gal().pageCur == book::PageId(page); }, 5000))
         << h->state();
@@ -99,6 +99,11 @@ class StoryWalk : public testing::Test {
 
   long logged(const std::string& line) const {
     return std::count(h->log().begin(), h->log().end(), line);
+  }
+  // The story page on show, 0 for another.
+  int pageNow() const {
+    const auto* page = std::get_if<int>(&h->gal().pageCur);
+    return page ? *page : 0;
   }
   long turnsTo(int page) const {
     return logged("changePage: no page module pages.page_" + std::to_string(page));
