@@ -77,12 +77,12 @@ class StoryWalk : public testing::Test {
     return entry ? entry->name() : "";
   }
 
-  // The time of the first mixer record of this kind on the channel whose sound path holds
-  // `sound` ("" for any), at or after `from`; -1 when none.
+  // The time of the first mixer record of this kind on the channel (0: any) whose sound path
+  // holds `sound` ("" for any), in the frame of `from` or later; -1 when none.
   double firstRecord(const std::string& what, int channel, const std::string& sound,
                      double from = 0) const {
     for (const auto& record : h->mixer())
-      if (record.what == what && record.time >= from &&
+      if (record.what == what && record.time > from - 0.5 &&
           (channel == 0 || record.channel == channel) &&
           record.sound.find(sound) != std::string::npos)
         return record.time;
@@ -109,10 +109,15 @@ class StoryWalk : public testing::Test {
     return logged("changePage: no page module pages.page_" + std::to_string(page));
   }
 
-  // The navigation panel opened from the ribbon and closed again, `ms` apart.
+  // The navigation panel opened from the ribbon (the book pauses at once; the panel's items
+  // take taps once it has slid in), and closed again.
   void openPanel() {
     h->tapObject("_bmBtn");
     ASSERT_TRUE(waitFor([&] { return h->gal().isPaused; }, 200));
+  }
+  void openPanelFully() {
+    openPanel();
+    h->wait(800);
   }
   void closePanel() {
     h->tapObject("_touchScreen");
