@@ -12,6 +12,7 @@
 #include "pages/story/page_10.hpp"
 #include "pages/story/page_5.hpp"
 #include "pages/story/page_6.hpp"
+#include "pages/story/page_8.hpp"
 
 namespace book {
 
@@ -25,6 +26,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page5>(services); });
   pages.add(pageModulePath("6"),
             [](const EngineServices& services) { return std::make_unique<Page6>(services); });
+  pages.add(pageModulePath("8"),
+            [](const EngineServices& services) { return std::make_unique<Page8>(services); });
   pages.add(pageModulePath("10"),
             [](const EngineServices& services) { return std::make_unique<Page10>(services); });
 }
