@@ -25,6 +25,8 @@ class PageTurnTimelineTest : public testing::Test {
   void note(const std::string& what) { journal->note(h.now(), what); }
 
   void SetUp() override {
+    // The test's own pages stand in for the book's.
+    h.book->pages.clear();
     addPage(*h.book, "8", journal,
             {.onCreate = [this](Book& b, const CreateArgs& args) { buildNextButton(b, args); },
              .onDispose = [this](Book& b) { checkTeardownSoFar(b); }});
