@@ -225,4 +225,25 @@ TEST_F(Page5Test, LeftInPartTwoNothingOfThePageRunsOnTheNext) {
   EXPECT_EQ(pageNow(), 10);
 }
 
+// Two runs of one seed draw alike: the same calls at the same times and the same twinkle places;
+// a run of another seed draws otherwise.
+TEST_F(Page5Test, OneSeedDrawsOneRunAndAnotherSeedAnother) {
+  struct Run {
+    std::vector<std::string> mixer;
+    std::vector<std::pair<double, double>> dapples;
+  };
+  auto run = [&](std::uint64_t seed) {
+    open(5, false, true, seed);
+    toPart2();
+    h->wait(4000);
+    return Run{mixerLines(), placesIn("gp.dapple")};
+  };
+  Run first = run(7), again = run(7), other = run(8);
+  ASSERT_EQ(first.dapples.size(), 50u);
+  EXPECT_EQ(first.mixer, again.mixer);
+  EXPECT_EQ(first.dapples, again.dapples);
+  EXPECT_NE(first.dapples, other.dapples);
+  EXPECT_NE(first.mixer, other.mixer);
+}
+
 }  // namespace

@@ -97,6 +97,22 @@ class StoryWalk : public testing::Test {
     return channel;
   }
 
+  // The mixer's record as text, one line a record.
+  std::vector<std::string> mixerLines() const {
+    std::vector<std::string> lines;
+    for (const auto& r : h->mixer())
+      lines.push_back(std::to_string(r.time) + " " + r.what + " " + std::to_string(r.channel) +
+                      " " + r.sound + " " + std::to_string(r.value));
+    return lines;
+  }
+  // Where the twinkles of a layer stand.
+  std::vector<std::pair<double, double>> placesIn(const std::string& layerName) const {
+    std::vector<std::pair<double, double>> places;
+    if (auto layer = std::dynamic_pointer_cast<platform::Group>(h->find(layerName)))
+      for (const auto& child : layer->children()) places.emplace_back(child->x, child->y);
+    return places;
+  }
+
   long logged(const std::string& line) const {
     return std::count(h->log().begin(), h->log().end(), line);
   }
