@@ -190,41 +190,13 @@ TEST_F(Page10Test, LeftWhileTheHissPlaysNoCatLoopStartsOnTheNextPage) {
 
 TEST_F(Page10Test, NarrationSwitchedOffInEachPartOpensItsGateAsWithNarrationOff) {
   narrated();
-  open(10);
-  h->wait(1500);
-  pages_test::switchNarration(*h, false);
-  EXPECT_TRUE(takesTaps("catBtn"));
-  pages_test::switchNarration(*h, true);
-  double part2 = toPart2();
-  waitUntil(part2, 1500);
-  pages_test::switchNarration(*h, false);
-  double off = h->now();
-  waitUntil(off, 3000 - 2 * kFrame);
-  EXPECT_FALSE(takesTaps("catBtn"));
-  waitUntil(off, 3000 + 2 * kFrame);
-  EXPECT_TRUE(takesTaps("catBtn"));
-  EXPECT_EQ(part(), 2);
+  expectSwitchedOffNarrationOpensEachGate(
+      10, "catBtn", [this] { return toPart2(); }, "catBtn", 3000);
 }
 
-// Two runs of one seed draw alike: the same calls at the same times and the same twinkle places;
-// a run of another seed draws otherwise.
 TEST_F(Page10Test, OneSeedDrawsOneRunAndAnotherSeedAnother) {
-  struct Run {
-    std::vector<std::string> mixer;
-    std::vector<std::pair<double, double>> dapples;
-  };
-  auto run = [&](std::uint64_t seed) {
-    open(10, false, true, seed);
-    toPart2();
-    h->wait(4000);
-    return Run{mixerLines(), placesIn("gp.dapple")};
-  };
-  Run first = run(7), again = run(7), other = run(8);
-  ASSERT_EQ(first.dapples.size(), 50u);
-  EXPECT_EQ(first.mixer, again.mixer);
-  EXPECT_EQ(first.dapples, again.dapples);
-  EXPECT_NE(first.dapples, other.dapples);
-  EXPECT_NE(first.mixer, other.mixer);
+  expectOneSeedOneRun(
+      10, [this] { return toPart2(); }, "gp.dapple");
 }
 
 }  // namespace

@@ -195,20 +195,8 @@ TEST_F(Page5Test, ThePanelOpenEarlyInPartTwoHoldsTheTurnsThatMuchLonger) {
 
 TEST_F(Page5Test, NarrationSwitchedOffMidPartOpensTheGatesAsWithNarrationOff) {
   narrated();
-  open(5);
-  h->wait(1500);
-  pages_test::switchNarration(*h, false);
-  EXPECT_TRUE(takesTaps("flaxBtn"));
-  pages_test::switchNarration(*h, true);
-  double part2 = toPart2();
-  waitUntil(part2, 1500);
-  pages_test::switchNarration(*h, false);
-  double off = h->now();
-  waitUntil(off, 3000 - 2 * kFrame);
-  EXPECT_FALSE(takesTaps("dogBtn"));
-  waitUntil(off, 3000 + 2 * kFrame);
-  EXPECT_TRUE(takesTaps("dogBtn"));
-  EXPECT_EQ(part(), 2);
+  expectSwitchedOffNarrationOpensEachGate(
+      5, "flaxBtn", [this] { return toPart2(); }, "dogBtn", 3000);
 }
 
 TEST_F(Page5Test, LeftInPartTwoNothingOfThePageRunsOnTheNext) {
@@ -225,25 +213,9 @@ TEST_F(Page5Test, LeftInPartTwoNothingOfThePageRunsOnTheNext) {
   EXPECT_EQ(pageNow(), 10);
 }
 
-// Two runs of one seed draw alike: the same calls at the same times and the same twinkle places;
-// a run of another seed draws otherwise.
 TEST_F(Page5Test, OneSeedDrawsOneRunAndAnotherSeedAnother) {
-  struct Run {
-    std::vector<std::string> mixer;
-    std::vector<std::pair<double, double>> dapples;
-  };
-  auto run = [&](std::uint64_t seed) {
-    open(5, false, true, seed);
-    toPart2();
-    h->wait(4000);
-    return Run{mixerLines(), placesIn("gp.dapple")};
-  };
-  Run first = run(7), again = run(7), other = run(8);
-  ASSERT_EQ(first.dapples.size(), 50u);
-  EXPECT_EQ(first.mixer, again.mixer);
-  EXPECT_EQ(first.dapples, again.dapples);
-  EXPECT_NE(first.dapples, other.dapples);
-  EXPECT_NE(first.mixer, other.mixer);
+  expectOneSeedOneRun(
+      5, [this] { return toPart2(); }, "gp.dapple");
 }
 
 }  // namespace

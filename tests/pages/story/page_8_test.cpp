@@ -84,7 +84,7 @@ TEST_F(Page8Test, TheCrowdsWalkOneUnitAFrameAndWrapHalfTheirSpacingBeyondTheEdge
   const double start1 = xOf("crowd1"), start3 = xOf("crowd3");
   EXPECT_NEAR(xOf("crowd2"), start1 - 1150, 60);
   EXPECT_DOUBLE_EQ(xOf("crowd2") - xOf("crowd3"), 1150);
-  EXPECT_LT(start3, -575);  // walks in from beyond the wrap point and wraps only on the right
+  EXPECT_NEAR(start3, -1076, 3);  // walks in from beyond the wrap point, wraps only on the right
 
   // crowd1 passes 2048 + 575 and comes in again at -575, one frame later at -574.
   double last = xOf("crowd1");

@@ -113,6 +113,49 @@ class StoryWalk : public testing::Test {
     return places;
   }
 
+  // Narration switched off while each part is told: the first part's target comes on at once,
+  // the second part's `waitOff` ms later. `toPart2` taps the first target.
+  void expectSwitchedOffNarrationOpensEachGate(int page, const std::string& first,
+                                               const std::function<double()>& toPart2,
+                                               const std::string& second, double waitOff) {
+    open(page);
+    h->wait(1500);
+    switchNarration(*h, false);
+    EXPECT_TRUE(takesTaps(first));
+    switchNarration(*h, true);
+    double part2 = toPart2();
+    waitUntil(part2, 1500);
+    switchNarration(*h, false);
+    double off = h->now();
+    waitUntil(off, waitOff - 2 * kFrame);
+    EXPECT_FALSE(takesTaps(second));
+    waitUntil(off, waitOff + 2 * kFrame);
+    EXPECT_TRUE(takesTaps(second));
+    EXPECT_EQ(part(), 2);
+  }
+
+  // Two runs of one seed draw alike, into part 2 and 4 s on: the same calls at the same times
+  // and the same twinkle places in `layerName`; a run of another seed draws otherwise.
+  void expectOneSeedOneRun(int page, const std::function<double()>& toPart2,
+                           const std::string& layerName) {
+    struct Run {
+      std::vector<std::string> mixer;
+      std::vector<std::pair<double, double>> places;
+    };
+    auto run = [&](std::uint64_t seed) {
+      open(page, false, true, seed);
+      toPart2();
+      h->wait(4000);
+      return Run{mixerLines(), placesIn(layerName)};
+    };
+    Run first = run(7), again = run(7), other = run(8);
+    ASSERT_FALSE(first.places.empty());
+    EXPECT_EQ(first.mixer, again.mixer);
+    EXPECT_EQ(first.places, again.places);
+    EXPECT_NE(first.places, other.places);
+    EXPECT_NE(first.mixer, other.mixer);
+  }
+
   long logged(const std::string& line) const {
     return std::count(h->log().begin(), h->log().end(), line);
   }
