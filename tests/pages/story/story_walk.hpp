@@ -30,9 +30,12 @@ class StoryWalk : public testing::Test {
 
   // Boots the book and turns to `page`, with the reader's switches set before the turn;
   // returns once part 1 runs.
-  void open(int page, bool voOn = true, bool textOn = true, std::uint64_t seed = 0) {
+  void open(int page, bool voOn = true, bool textOn = true, std::uint64_t seed = 0,
+            int pixelWidth = 1024, int pixelHeight = 768) {
     auto options = optionsFor(content.path());
     options.seed = seed;
+    options.pixelWidth = pixelWidth;
+    options.pixelHeight = pixelHeight;
     h = std::make_unique<harness::BookHarness>(options);
     h->start();
     h->gal().isVoOn = voOn;
