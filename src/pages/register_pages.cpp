@@ -10,6 +10,9 @@
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_10.hpp"
+#include "pages/story/page_2.hpp"
+#include "pages/story/page_3.hpp"
+#include "pages/story/page_4.hpp"
 #include "pages/story/page_5.hpp"
 #include "pages/story/page_6.hpp"
 #include "pages/story/page_8.hpp"
@@ -22,6 +25,12 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
   pages.add(pageModulePath("1"),
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
+  pages.add(pageModulePath("2"),
+            [](const EngineServices& services) { return std::make_unique<Page2>(services); });
+  pages.add(pageModulePath("3"),
+            [](const EngineServices& services) { return std::make_unique<Page3>(services); });
+  pages.add(pageModulePath("4"),
+            [](const EngineServices& services) { return std::make_unique<Page4>(services); });
   pages.add(pageModulePath("5"),
             [](const EngineServices& services) { return std::make_unique<Page5>(services); });
   pages.add(pageModulePath("6"),

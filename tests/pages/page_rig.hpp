@@ -61,6 +61,19 @@ inline void standAsPage1(
   h.book->pages.add(book::pageModulePath("1"), std::move(make));
 }
 
+// A page standing in for page `id` that counts the turns onto it in `turns`.
+inline void countTurnsOnto(harness::BookHarness& h, const std::string& id, int& turns) {
+  struct TurnCounter : book::PageModule {
+    explicit TurnCounter(int& turns) : turns(turns) {}
+    void create(const book::CreateArgs&) override { ++turns; }
+    void setup() override {}
+    int& turns;
+  };
+  h.book->pages.add(book::pageModulePath(id), [&turns](const book::EngineServices&) {
+    return std::make_unique<TurnCounter>(turns);
+  });
+}
+
 // The reader's narration switch as the book menu works it.
 inline void switchNarration(harness::BookHarness& h, bool on) {
   h.gal().isVoOn = on;
