@@ -5,26 +5,19 @@
 namespace book {
 
 OverlayScene::OverlayScene(const EngineServices& services, std::string path)
-    : services(services), path_(std::move(path)) {}
+    : VisitScope(services, this), services(services), path_(std::move(path)) {}
 
-OverlayScene::~OverlayScene() {
-  services.platform.runtime.events.removeOwner(this);
-}
+OverlayScene::~OverlayScene() = default;
 
 void OverlayScene::destroy() {
   onDestroy();
-  services.platform.runtime.events.removeOwner(this);
-  for (const auto& timer : timers_) platform::Timers::cancel(timer);
-  for (const auto& tween : tweens_) platform::Tweens::cancel(tween);
-  timers_.clear();
-  tweens_.clear();
-  lifetime_.end();
+  endVisit();
 }
 
 void OverlayScene::hideOverlay() {
   if (closing_) return;
   closing_ = true;
-  exit(lifetime_.guard([this] {
+  exit(guard([this] {
     if (services.platform.scenes->overlay() != scene_) return;
     const OverlayFade* fade = overlayFade(path_);
     services.platform.scenes->hideOverlay("fade", fade ? fade->hideFade : kDefaultHideFade);
@@ -32,28 +25,8 @@ void OverlayScene::hideOverlay() {
 }
 
 Registry& OverlayScene::build(const StageList& list, const std::string& name) {
-  return services.plist.createObj(
-      {.list = list, .group = group, .pageGroup = view(), .imgMode = name});
-}
-
-void OverlayScene::listen(const std::string& event,
-                          std::function<void(const platform::Event&)> handler) {
-  services.platform.runtime.events.addListener(event, lifetime_.guard(std::move(handler)), this);
-}
-
-void OverlayScene::schedule(const std::string& key, double ms, std::function<void()> callback) {
-  auto timer = services.platform.runtime.timers.schedule(
-      ms, lifetime_.guard([callback = std::move(callback)](platform::TimerEvent&) { callback(); }));
-  services.gal.stashTimer(key, timer);
-  timers_.push_back(timer);
-}
-
-void OverlayScene::tween(TweenRequest request) {
-  if (!request.obj) return;
-  if (request.onComplete) request.onComplete = lifetime_.guard(std::move(request.onComplete));
-  const std::string tag = request.tag.value_or(request.obj->name);
-  services.animpresets.create(request);
-  if (auto handle = services.gal.transition(tag)) tweens_.push_back(handle);
+  root = view();
+  return buildStage(list, name);
 }
 
 void OverlayScene::panelEntry(const platform::GroupPtr& panel) {

@@ -14,8 +14,8 @@
 #include "framework/overlay_request.hpp"
 #include "framework/plist.hpp"
 #include "framework/ui.hpp"
+#include "framework/visit_scope.hpp"
 #include "platform/platform.hpp"
-#include "platform/runtime/lifetime.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "presets/animpresets.hpp"
 #include "presets/tiles.hpp"
@@ -24,9 +24,10 @@ namespace book {
 
 // The common form of an overlay scene. Made when the overlay is shown (a derived class
 // registers its global-event listeners in its constructor), built at create, closed by
-// `hideOverlay` (its exit, then the hide with the fade), gone at destroy: the destroy removes
-// its listeners and ends every timer and tween it started.
-class OverlayScene {
+// `hideOverlay` (its exit, then the hide with the fade), gone at destroy: the destroy ends its
+// visit, with its listeners and every timer and tween it started. Its timers and tweens are
+// its own: a page's cancel leaves them running.
+class OverlayScene : protected VisitScope {
  public:
   OverlayScene(const EngineServices& services, std::string path);
   virtual ~OverlayScene();
@@ -48,7 +49,7 @@ class OverlayScene {
   void hideOverlay();
   bool closing() const { return closing_; }
 
-  GroupTable group;
+  using VisitScope::group;
 
  protected:
   // The overlay's own exit before the hide; none by default.
@@ -58,10 +59,6 @@ class OverlayScene {
 
   // Builds a stage list into the overlay's view and returns the shared registry.
   Registry& build(const StageList& list, const std::string& name = "stage");
-  void listen(const std::string& event, std::function<void(const platform::Event&)> handler);
-  // A timer and a tween stashed in gal under the key, which also end with the overlay.
-  void schedule(const std::string& key, double ms, std::function<void()> callback);
-  void tween(TweenRequest request);
 
   // The drop-in panel: from y -600 and alpha 0 back to its place; and away again.
   void panelEntry(const platform::GroupPtr& panel);
@@ -73,9 +70,6 @@ class OverlayScene {
   std::string path_;
   platform::ScenePtr scene_;
   bool closing_ = false;
-  std::vector<platform::TimerHandle> timers_;
-  std::vector<platform::TweenHandle> tweens_;
-  platform::Lifetime lifetime_;
 };
 
 }  // namespace book

@@ -146,6 +146,11 @@ platform::GroupPtr VisitScope::layer(const std::string& key) const {
   return it == group.end() ? nullptr : it->second;
 }
 
+void VisitScope::removeLayer(const std::string& key) {
+  if (auto gone = layer(key)) gone->removeSelf();
+  group.erase(key);
+}
+
 platform::ObjectPtr VisitScope::object(const std::string& name) const {
   const Registry& objects = registry ? *registry : plist_.registry();
   auto it = objects.find(name);

@@ -86,6 +86,8 @@ class VisitScope {
   // A layer of the group table, an object of the registry; null when there is none.
   platform::GroupPtr layer(const std::string& key) const;
   platform::ObjectPtr object(const std::string& name) const;
+  // Removes a layer from the screen and from the group table.
+  void removeLayer(const std::string& key);
 
   // The visit's layers, their parent and the registry the last build returned.
   GroupTable group;

@@ -42,7 +42,7 @@ class ProbeOverlay : public OverlayScene {
     });
     panel = group.at("panel");
     panelEntry(panel);
-    schedule("probeTimer", 1000, [this] { ++log_->timerFired; });
+    after("probeTimer", 1000, [this] { ++log_->timerFired; });
     tween({.obj = services.plist.registry().at("probe_card"),
            .tag = "probeSpin",
            .time = 5,

@@ -286,59 +286,50 @@ bool isStoryPage(const PageId& id, int pageNum) {
 
 }  // namespace
 
-PageCover::PageCover(const EngineServices& services) : s_(services) {
+PageCover::PageCover(const EngineServices& services) : s_(services), visit_(s_, nullptr) {
   showBM = false;
   if (s_.platform.renderer)
     s_.platform.renderer->filters().add(platform::kLinearWipeEffect, platform::linearWipeFilter());
 }
 
-PageCover::~PageCover() {
-  s_.platform.runtime.events.removeOwner(this);
-}
-
 void PageCover::create(const CreateArgs& args) {
-  visit_.end();
+  visit_.endVisit();
   s_.gal.pageCur = std::string("cover");
   part = {[this] { coverFace(); }, [this] { discoverFace(); }};
   titleMusic_ = true;
   settled_ = false;
   pageGroup_ = args.pageGroup;
-  group_.clear();
+  visit_.group.clear();
+  visit_.root = pageGroup_;
 
-  s_.plist.createObj(
-      {.list = backdropRecords(s_.device), .group = group_, .pageGroup = pageGroup_});
-  s_.plist.createObj(
-      {.list = logoRecords(s_.device), .group = group_, .pageGroup = pageGroup_, .suffix = ""});
-  s_.plist.createObj({.list = restRecords(s_.device), .group = group_, .pageGroup = pageGroup_});
+  visit_.buildStage(backdropRecords(s_.device));
+  s_.plist.createObj({.list = logoRecords(s_.device),
+                      .group = visit_.group,
+                      .pageGroup = pageGroup_,
+                      .suffix = ""});
+  visit_.buildStage(restRecords(s_.device));
 
   s_.platform.runtime.events.dispatch(
       {"bookMark", nullptr, BookmarkParams{.tAlpha = 0, .showBM = 0, .showVol = 0}});
   build(s_.gal.cover ? "cover" : "discover");
 
-  auto& events = s_.platform.runtime.events;
-  events.removeOwner(this);
-  auto listen = [&](const char* name, void (PageCover::*handler)(const platform::Event&)) {
-    events.addListener(
-        name, visit_.guard([this, handler](const platform::Event& e) { (this->*handler)(e); }),
-        this);
-  };
-  listen("togglePg", &PageCover::togglePg);
-  listen("gotoPage1", &PageCover::gotoPage1);
-  listen("gotoPages", &PageCover::gotoPages);
-  listen("overlays", &PageCover::overlays);
+  visit_.listen("togglePg", this, &PageCover::togglePg);
+  visit_.listen("gotoPage1", this, &PageCover::gotoPage1);
+  visit_.listen("gotoPages", this, &PageCover::gotoPages);
+  visit_.listen("overlays", this, &PageCover::overlays);
 }
 
 void PageCover::setup() {
   s_.audiolist.create({.list = "p_cover"});
   touch(false);
   if (s_.gal.firstRun) {
-    layer("vt")->alpha = 1;
+    visit_.layer("vt")->alpha = 1;
     s_.gal.firstRun = false;
     intro();
     return;
   }
-  layer("orb")->alpha = 1;
-  layer("book")->alpha = 1;
+  visit_.layer("orb")->alpha = 1;
+  visit_.layer("book")->alpha = 1;
   if (s_.gal.cover) {
     coverFace();
   } else {
@@ -348,73 +339,70 @@ void PageCover::setup() {
 }
 
 void PageCover::dispose() {
-  visit_.end();
+  visit_.endVisit();
   settled_ = false;
-  s_.platform.runtime.events.removeOwner(this);
 }
 
 // The logo stands on the reveal screen, bursts in nine frames and drops away; the backdrop
 // rises into place under the lifting screen.
 void PageCover::intro() {
-  auto orb = layer("orb"), book = layer("book");
+  auto orb = visit_.layer("orb"), book = visit_.layer("book");
   orbY_ = orb->y;
   bookY_ = book->y;
   orb->y += 300;
   book->y += 300;
   orb->alpha = 1;
   play("in");
-  timer("intro", 700, [this] {
-    s_.gal.stashTimer(
-        "introTicks",
-        s_.platform.runtime.timers.schedule(
-            50, visit_.guard([this](platform::TimerEvent& tick) { introTick(tick.count); }),
-            kIntroTicks));
+  visit_.after("intro", 700, [this] {
+    visit_.every("introTicks", 50, kIntroTicks, [this](int tick) { introTick(tick); });
   });
 }
 
 void PageCover::introTick(int n) {
   if (n == 1) {
-    if (auto logo = object("logo")) logo->isVisible = false;
+    if (auto logo = visit_.object("logo")) logo->isVisible = false;
     play("bubpop");
   }
   if (n >= 2 && n - 1 <= kBurstFrames)
-    if (auto frame = object("pop_" + std::to_string(n - 1))) frame->alpha = 0;
+    if (auto frame = visit_.object("pop_" + std::to_string(n - 1))) frame->alpha = 0;
   if (n <= kBurstFrames)
-    if (auto frame = object("pop_" + std::to_string(n))) frame->alpha = 1;
+    if (auto frame = visit_.object("pop_" + std::to_string(n))) frame->alpha = 1;
   if (n != kBurstFrames) return;
-  tween({.obj = object("revealScreen"), .time = 1, .alpha = 0});
-  tween({.obj = layer("orb"), .time = 1, .y = orbY_, .ease = "outQuad"});
-  tween({.obj = layer("book"), .tag = "bookFade", .time = 0.5, .alpha = 1});
-  tween({.obj = layer("book"), .tag = "bookRise", .time = 1, .y = bookY_, .ease = "outQuad"});
-  timer("away", 400, [this] { play("away"); });
-  auto logo = object("logo");
+  visit_.tween({.obj = visit_.object("revealScreen"), .time = 1, .alpha = 0});
+  visit_.tween({.obj = visit_.layer("orb"), .time = 1, .y = orbY_, .ease = "outQuad"});
+  visit_.tween({.obj = visit_.layer("book"), .tag = "bookFade", .time = 0.5, .alpha = 1});
+  visit_.tween(
+      {.obj = visit_.layer("book"), .tag = "bookRise", .time = 1, .y = bookY_, .ease = "outQuad"});
+  visit_.after("away", 400, [this] { play("away"); });
+  auto logo = visit_.object("logo");
   if (!logo) return;
-  tween({.obj = logo,
-         .time = 0.5,
-         .y = s_.device.screenHeight + logo->height(),
-         .alpha = 0,
-         .ease = "inExpo",
-         .onComplete = [this](const platform::ObjectPtr& done) {
-           s_.plist.clearEntry("logo");
-           done->removeSelf();
-           coverFace();
-         }});
+  visit_.tween({.obj = logo,
+                .time = 0.5,
+                .y = s_.device.screenHeight + logo->height(),
+                .alpha = 0,
+                .ease = "inExpo",
+                .onComplete = [this](const platform::ObjectPtr& done) {
+                  s_.plist.clearEntry("logo");
+                  done->removeSelf();
+                  coverFace();
+                }});
 }
 
 void PageCover::coverFace() {
   settled_ = false;
   s_.gal.cover = true;
   hud({.enable = false, .alpha = 1, .fade = {"bm", "volNav"}, .label = "more"});
-  if (auto nav = layer("navDiscover")) {
-    tween({.obj = nav, .time = 1, .alpha = 0, .onComplete = [this](const platform::ObjectPtr&) {
-             tween({.obj = layer("team"), .time = 1, .alpha = 1});
-           }});
+  if (auto nav = visit_.layer("navDiscover")) {
+    visit_.tween(
+        {.obj = nav, .time = 1, .alpha = 0, .onComplete = [this](const platform::ObjectPtr&) {
+           visit_.tween({.obj = visit_.layer("team"), .time = 1, .alpha = 1});
+         }});
   } else {
-    tween({.obj = layer("team"), .time = 1, .alpha = 1});
+    visit_.tween({.obj = visit_.layer("team"), .time = 1, .alpha = 1});
   }
   s_.gal.isTextOn = true;
   s_.gal.isVoOn = true;
-  if (!layer("discover")) {
+  if (!visit_.layer("discover")) {
     buildCover();
     return;
   }
@@ -422,15 +410,15 @@ void PageCover::coverFace() {
 }
 
 void PageCover::buildCover() {
-  if (layer("discover")) {
+  if (visit_.layer("discover")) {
     for (const auto& task : s_.gal.zekoTasks) s_.plist.clearEntry(task.name);
     // The snapshots hold the box layers; the box targets go with them.
     for (const char* key : {"boxes", "zeko1", "zeko2", "zeko3", "zeko4", "discover"})
-      dropLayer(key);
+      visit_.removeLayer(key);
   }
-  if (!layer("cover")) build("cover");
-  s_.plist.enable(object("start"), false);
-  for (const char* key : {"book", "team", "ruvo"}) layer(key)->toFront();
+  if (!visit_.layer("cover")) build("cover");
+  s_.plist.enable(visit_.object("start"), false);
+  for (const char* key : {"book", "team", "ruvo"}) visit_.layer(key)->toFront();
   popAll("popUp", kCoverArtUp, "title", [this] {
     hud({.enable = true});
     touch(true);
@@ -452,22 +440,22 @@ void PageCover::buildCover() {
 void PageCover::discoverFace() {
   settled_ = false;
   s_.gal.cover = false;
-  auto zekos = layer("zekos");
+  auto zekos = visit_.layer("zekos");
   for (const char* key : {"zeko1", "zeko2", "zeko3", "zeko4", "discover"})
-    if (auto box = layer(key)) zekos->insert(box);
+    if (auto box = visit_.layer(key)) zekos->insert(box);
   zekos->y = 50;
-  for (const char* key : {"navDiscover", "ruvo"}) layer(key)->toFront();
+  for (const char* key : {"navDiscover", "ruvo"}) visit_.layer(key)->toFront();
 
   const bool fromStory = std::holds_alternative<int>(s_.gal.pageLast);
   hud({.label = fromStory ? "back" : "cover"});
   hud({.enable = false, .dispatch = "togglePg"});
-  tween({.obj = layer("team"),
-         .time = 1,
-         .alpha = 0,
-         .onComplete = [this](const platform::ObjectPtr&) {
-           tween({.obj = layer("navDiscover"), .time = 1, .alpha = 1});
-         }});
-  if (!layer("cover")) {
+  visit_.tween({.obj = visit_.layer("team"),
+                .time = 1,
+                .alpha = 0,
+                .onComplete = [this](const platform::ObjectPtr&) {
+                  visit_.tween({.obj = visit_.layer("navDiscover"), .time = 1, .alpha = 1});
+                }});
+  if (!visit_.layer("cover")) {
     buildDiscover();
     return;
   }
@@ -475,12 +463,12 @@ void PageCover::discoverFace() {
 }
 
 void PageCover::buildDiscover() {
-  dropLayer("cover");
+  visit_.removeLayer("cover");
   showTasks();
   for (int i = 1; i <= 4; ++i) {
     const std::string& id = s_.gal.zekoTasks[static_cast<std::size_t>(i - 1)].name;
-    auto box = layer("zeko" + std::to_string(i));
-    auto snap = std::dynamic_pointer_cast<platform::Snapshot>(object(id));
+    auto box = visit_.layer("zeko" + std::to_string(i));
+    auto snap = std::dynamic_pointer_cast<platform::Snapshot>(visit_.object(id));
     if (!box || !snap) continue;
     box->alpha = 1;
     snap->alpha = 0;
@@ -502,9 +490,9 @@ void PageCover::buildDiscover() {
                : std::function<void()>());
   }
   const double scale = 1 - 0.4 * (1 - s_.device.scale);
-  if (auto discover = layer("discover")) discover->xScale = discover->yScale = scale;
-  for (const char* key : {"book", "navDiscover", "ruvo"}) layer(key)->toFront();
-  tween({.obj = layer("navDiscover"), .time = 1, .alpha = 1});
+  if (auto discover = visit_.layer("discover")) discover->xScale = discover->yScale = scale;
+  for (const char* key : {"book", "navDiscover", "ruvo"}) visit_.layer(key)->toFront();
+  visit_.tween({.obj = visit_.layer("navDiscover"), .time = 1, .alpha = 1});
   play("popUp", 0.5);
 }
 
@@ -518,9 +506,9 @@ void PageCover::showTasks() {
       if (!task.done) {
         task.done = true;
         const std::string id = task.name;
-        timer("celebrate_" + id, 500, [this, id] {
+        visit_.after("celebrate_" + id, 500, [this, id] {
           s_.audiolist.play({.sync = {{.name = "chimes", .volume = 0.5}, {.name = "zeko"}}});
-          auto snap = object(id);
+          auto snap = visit_.object(id);
           if (!snap) return;
           const platform::Point centre = snap->parent()
                                              ? snap->parent()->localToContent({snap->x, snap->y})
@@ -528,8 +516,8 @@ void PageCover::showTasks() {
           s_.particles1.sparkles({.x = centre.x, .y = centre.y, .image = "images/shared/star.png"});
         });
       }
-      if (auto sticker = object("zeko_" + n)) sticker->isVisible = true;
-    } else if (auto fill = object("inner" + n + "_2")) {
+      if (auto sticker = visit_.object("zeko_" + n)) sticker->isVisible = true;
+    } else if (auto fill = visit_.object("inner" + n + "_2")) {
       fill->effect = platform::kLinearWipeEffect;
       fill->effectParams = {{"directionX", 0},
                             {"directionY", -1},
@@ -546,7 +534,7 @@ void PageCover::togglePg(const platform::Event&) {
   s_.control.tran(TurnFlag::Black);
   if (s_.gal.cover) {
     // What the last discover face of this visit left behind, faded out.
-    for (const char* key : {"navDiscover", "zekos"}) dropLayer(key);
+    for (const char* key : {"navDiscover", "zekos"}) visit_.removeLayer(key);
     build("discover");
     discoverFace();
     return;
@@ -580,7 +568,7 @@ void PageCover::gotoPages(const platform::Event& event) {
   hud({.enable = false});
   touch(false);
   pop("popTap", id, 0.5, 0, [this, id] {
-    timer("gotoPages", 250, [this, id] { s_.control.changePage(std::string(id)); });
+    visit_.after("gotoPages", 250, [this, id] { s_.control.changePage(std::string(id)); });
   });
 }
 
@@ -593,11 +581,11 @@ void PageCover::overlays(const platform::Event& event) {
   if (name == "ruvo") play("btn_select");
   touch(false);
   // A face still building switches touch on itself when it settles.
-  timer("overlaysTouch", 400, [this] {
+  visit_.after("overlaysTouch", 400, [this] {
     if (settled_) touch(true);
   });
   const std::string overlay = gated ? "pgate" : name;
-  timer("overlays", 200, [this, overlay, params] {
+  visit_.after("overlays", 200, [this, overlay, params] {
     s_.overlays.show(overlayPath(overlay), overlayRequest(overlay, params));
   });
 }
@@ -605,25 +593,7 @@ void PageCover::overlays(const platform::Event& event) {
 void PageCover::build(const std::string& list) {
   const StageList records =
       list == "cover" ? coverRecords(s_.device) : discoverRecords(s_.device, s_.gal.zekoTasks);
-  s_.plist.createObj({.list = records, .group = group_, .pageGroup = pageGroup_, .imgMode = list});
-}
-
-void PageCover::dropLayer(const std::string& key) {
-  if (auto it = group_.find(key); it != group_.end()) {
-    if (it->second) it->second->removeSelf();
-    group_.erase(it);
-  }
-}
-
-platform::GroupPtr PageCover::layer(const std::string& key) const {
-  auto it = group_.find(key);
-  return it == group_.end() ? nullptr : it->second;
-}
-
-platform::ObjectPtr PageCover::object(const std::string& name) const {
-  auto& registry = s_.plist.registry();
-  auto it = registry.find(name);
-  return it == registry.end() ? nullptr : it->second;
+  visit_.buildStage(records, list);
 }
 
 void PageCover::hud(const HudRequest& request) {
@@ -638,27 +608,15 @@ void PageCover::play(const std::string& sound, double volume) {
   s_.audiolist.play({.name = sound, .volume = volume});
 }
 
-void PageCover::timer(const std::string& key, double ms, std::function<void()> callback) {
-  s_.gal.stashTimer(key, s_.platform.runtime.timers.schedule(
-                             ms, visit_.guard([callback = std::move(callback)](
-                                                  platform::TimerEvent&) { callback(); })));
-}
-
-void PageCover::tween(TweenRequest request) {
-  if (!request.obj) return;
-  if (auto done = std::move(request.onComplete))
-    request.onComplete = visit_.guard([done](const platform::ObjectPtr& obj) { done(obj); });
-  s_.animpresets.create(request);
-}
-
 void PageCover::pop(const std::string& preset, const std::string& name, double time, double delay,
                     std::function<void()> onComplete) {
-  TweenRequest request{.obj = object(name), .presetName = preset, .time = time, .delay = delay};
+  TweenRequest request{
+      .obj = visit_.object(name), .presetName = preset, .time = time, .delay = delay};
   if (onComplete)
     request.onComplete = [onComplete = std::move(onComplete)](const platform::ObjectPtr&) {
       onComplete();
     };
-  tween(std::move(request));
+  visit_.tween(std::move(request));
 }
 
 void PageCover::popAll(const std::string& preset, const std::vector<PopTime>& table,
@@ -673,14 +631,14 @@ void PageCover::popAll(const std::string& preset, const std::vector<PopTime>& ta
 void PageCover::popAway(const std::vector<PopTime>& table, const std::string& last,
                         const std::string& key, std::function<void()> build) {
   popAll("popDown", table, last, [this, last, key, build] {
-    if (auto object = this->object(last)) object->alpha = 0;
+    if (auto object = visit_.object(last)) object->alpha = 0;
     nextTick(key, build);
   });
   play("popDown", 0.5);
 }
 
 void PageCover::nextTick(const std::string& key, std::function<void()> next) {
-  timer(key, 0, std::move(next));
+  visit_.after(key, 0, std::move(next));
 }
 
 }  // namespace book

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/hud_request.hpp"
+#include "framework/visit_scope.hpp"
 #include "pages/page_module.hpp"
-#include "platform/runtime/lifetime.hpp"
 
 namespace book {
 
@@ -19,7 +19,6 @@ class PageCover : public PageModule {
   struct PopTime;
 
   explicit PageCover(const EngineServices& services);
-  ~PageCover() override;
   PageCover(const PageCover&) = delete;
   PageCover& operator=(const PageCover&) = delete;
 
@@ -46,15 +45,9 @@ class PageCover : public PageModule {
   void showTasks();
 
   void build(const std::string& list);
-  platform::GroupPtr layer(const std::string& key) const;
-  // Removes a layer of the page and forgets its key.
-  void dropLayer(const std::string& key);
-  platform::ObjectPtr object(const std::string& name) const;
   void hud(const HudRequest& request);
   void touch(bool on);
   void play(const std::string& sound, double volume = 1);
-  void timer(const std::string& key, double ms, std::function<void()> callback);
-  void tween(TweenRequest request);
   void pop(const std::string& preset, const std::string& name, double time, double delay,
            std::function<void()> onComplete = {});
   void popAll(const std::string& preset, const std::vector<PopTime>& table, const std::string& last,
@@ -66,12 +59,11 @@ class PageCover : public PageModule {
 
   EngineServices s_;
   platform::GroupPtr pageGroup_;
-  GroupTable group_;
   bool titleMusic_ = true;
   bool settled_ = false;
   double orbY_ = 0, bookY_ = 0;
   // Ended at every build and dispose: nothing of a left page acts on the next visit.
-  platform::Lifetime visit_;
+  VisitScope visit_;
 };
 
 }  // namespace book

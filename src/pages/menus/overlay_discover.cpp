@@ -97,18 +97,12 @@ void OverlayDiscover::create(const OverlayParams&) {
   }
   startCycle();
   panelEntry(frame);
-  schedule("inMenu", 300, [this] { services.audiolist.play({.name = "btn_appear"}); });
+  after("inMenu", 300, [this] { services.audiolist.play({.name = "btn_appear"}); });
 }
 
 void OverlayDiscover::exit(std::function<void()> done) {
-  schedule("away", 250, [this] { services.audiolist.play({.name = "away"}); });
+  after("away", 250, [this] { services.audiolist.play({.name = "away"}); });
   panelExit(group.at("frame"), 0, std::move(done));
-}
-
-void OverlayDiscover::onDestroy() {
-  demonstration_.end();
-  platform::Timers::cancel(ticks_);
-  platform::Timers::cancel(hold_);
 }
 
 // The fill rises a tenth every 300 ms; full, it shows the sticker for 2 s, then empties.
@@ -116,9 +110,7 @@ void OverlayDiscover::startCycle() {
   tenths_ = 0;
   showProgress();
   if (auto sticker = object("_zeko")) sticker->alpha = 0;
-  ticks_ = services.platform.runtime.timers.schedule(
-      kTickMs, demonstration_.guard([this](platform::TimerEvent&) { tick(); }), kTicks);
-  services.gal.stashTimer("discoverTicks", ticks_);
+  every("discoverTicks", kTickMs, kTicks, [this](int) { tick(); });
 }
 
 void OverlayDiscover::tick() {
@@ -126,19 +118,11 @@ void OverlayDiscover::tick() {
   showProgress();
   if (tenths_ < kTicks) return;
   if (auto sticker = object("_zeko")) sticker->alpha = 1;
-  hold_ = services.platform.runtime.timers.schedule(
-      kHoldMs, demonstration_.guard([this](platform::TimerEvent&) { startCycle(); }));
-  services.gal.stashTimer("discoverHold", hold_);
+  after("discoverHold", kHoldMs, [this] { startCycle(); });
 }
 
 void OverlayDiscover::showProgress() {
   if (auto fill = object("_inner2")) fill->effectParams["progress"] = tenths_ / 10.0;
-}
-
-platform::ObjectPtr OverlayDiscover::object(const std::string& name) const {
-  auto& registry = services.plist.registry();
-  auto it = registry.find(name);
-  return it == registry.end() ? nullptr : it->second;
 }
 
 }  // namespace book

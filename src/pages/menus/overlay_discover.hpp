@@ -18,17 +18,13 @@ class OverlayDiscover : public OverlayScene {
 
  protected:
   void exit(std::function<void()> done) override;
-  void onDestroy() override;
 
  private:
   void startCycle();
   void tick();
   void showProgress();
-  platform::ObjectPtr object(const std::string& name) const;
 
   int tenths_ = 0;
-  platform::TimerHandle ticks_, hold_;
-  platform::Lifetime demonstration_;
 };
 
 }  // namespace book

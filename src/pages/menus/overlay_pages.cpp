@@ -105,8 +105,8 @@ void OverlayPages::highlight(int n, bool on) {
 void OverlayPages::tick() {
   if (ticks_ == PageGridLayout::kCells) return;
   ++ticks_;
-  schedule("thumb", stagger_, [this] { pop(); });
-  schedule("show", 1, [this] { tick(); });
+  after("thumb", stagger_, [this] { pop(); });
+  after("show", 1, [this] { tick(); });
 }
 
 void OverlayPages::pop() {
@@ -132,7 +132,7 @@ void OverlayPages::choose(const platform::Event& event) {
   if (const int* current = std::get_if<int>(&services.gal.pageCur)) highlight(*current, false);
   highlight(n, true);
   services.audiolist.globlDispose();
-  schedule("page", 100, [this, n] { services.control.changePage(PageId(n)); });
+  after("page", 100, [this, n] { services.control.changePage(PageId(n)); });
 }
 
 }  // namespace book

@@ -131,7 +131,7 @@ void OverlayPgate::create(const OverlayParams& params) {
   registry.at("frame")->alpha = 0.4;
   panel_->xScale = panel_->yScale = services.device.scale;
   panelEntry(panel_);
-  schedule("inMenu", 300, [this] { services.audiolist.play({.name = "btn_appear"}); });
+  after("inMenu", 300, [this] { services.audiolist.play({.name = "btn_appear"}); });
 
   if (page_ != kInformation && page_ != kStore) {
     services.platform.log.print("parental gate: \"" + page_ +
@@ -215,7 +215,7 @@ void OverlayPgate::decide() {
 
 void OverlayPgate::pass() {
   services.gal.timeUnlock = services.platform.runtime.wallClockSeconds();
-  schedule("go", 100, [this] {
+  after("go", 100, [this] {
     services.gal.fadeBlack = true;
     if (page_ == kStore) {
       services.platform.system->showStorePopup(services.platform.options.storeAppId,
@@ -224,15 +224,17 @@ void OverlayPgate::pass() {
       return;
     }
     services.control.blackFade(
-        {.time = 0.25, .alpha = 1, .onComplete = roads_.guard([this](const platform::ObjectPtr&) {
-           // A gate closed while the screen went black leads nowhere: the black lifts again.
-           if (closing()) {
-             services.gal.fadeBlack = false;
-             services.control.blackFade({.time = 0.25, .alpha = 0});
-             return;
-           }
-           services.overlays.show(overlayPath(page_), {.isModal = true, .time = 0});
-         })});
+        {.time = 0.25, .alpha = 1, .onComplete = guard([this](const platform::ObjectPtr&) {
+                                     // A gate closed while the screen went black leads nowhere: the
+                                     // black lifts again.
+                                     if (closing()) {
+                                       services.gal.fadeBlack = false;
+                                       services.control.blackFade({.time = 0.25, .alpha = 0});
+                                       return;
+                                     }
+                                     services.overlays.show(overlayPath(page_),
+                                                            {.isModal = true, .time = 0});
+                                   })});
   });
 }
 
@@ -253,11 +255,7 @@ void OverlayPgate::fail() {
 void OverlayPgate::exit(std::function<void()> done) {
   services.gal.cancelTimer("go");
   panelExit(panel_, 0, std::move(done));
-  schedule("outMenu", 300, [this] { services.audiolist.play({.name = "away"}); });
-}
-
-void OverlayPgate::onDestroy() {
-  roads_.end();
+  after("outMenu", 300, [this] { services.audiolist.play({.name = "away"}); });
 }
 
 }  // namespace book

@@ -29,7 +29,6 @@ class OverlayPgate : public OverlayScene {
 
  protected:
   void exit(std::function<void()> done) override;
-  void onDestroy() override;
 
  private:
   void code(const platform::Event& event);
@@ -48,7 +47,6 @@ class OverlayPgate : public OverlayScene {
   platform::GroupPtr panel_;
   platform::GroupPtr targetText_;
   platform::GroupPtr entry_;
-  platform::Lifetime roads_;  // the pass's callbacks, cut off at destroy
 };
 
 }  // namespace book

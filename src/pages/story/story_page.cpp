@@ -72,11 +72,6 @@ void StoryPage::enable(const platform::ObjectPtr& target, bool flag) {
   if (target) s.plist.enable(target, flag);
 }
 
-void StoryPage::removeLayer(const std::string& key) {
-  if (auto gone = layer(key)) gone->removeSelf();
-  group.erase(key);
-}
-
 void StoryPage::moveInto(const platform::ObjectPtr& moved, const platform::GroupPtr& into) {
   if (moved && into) into->insertKeepingPlace(moved);
 }

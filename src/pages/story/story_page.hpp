@@ -205,6 +205,7 @@ class StoryPage : public PageModule, protected VisitScope {
   using VisitScope::onTouch;
   using VisitScope::registry;
   using VisitScope::removeFrame;
+  using VisitScope::removeLayer;
   using VisitScope::removeTouch;
   using VisitScope::stopListening;
   using VisitScope::tween;
@@ -213,8 +214,6 @@ class StoryPage : public PageModule, protected VisitScope {
   Registry& buildStage(const std::string& name);
   SkeletonObject* spine(const std::string& name) const;
   void enable(const platform::ObjectPtr& target, bool flag);
-  // Removes a layer from the screen and from the group table.
-  void removeLayer(const std::string& key);
   // Moves a layer or an object into `into`, on top, keeping its place on screen.
   void moveInto(const platform::ObjectPtr& moved, const platform::GroupPtr& into);
   // The page's own "cancel everything": its timers and tweens and the engine's work for it,
