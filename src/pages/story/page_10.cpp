@@ -108,6 +108,9 @@ void Page10::declareStages() {
 
 void Page10::build() {
   role_ = 1;
+  // A fresh draw at every visit: from the clock, or on the virtual clock from the run's seed.
+  auto& runtime = s.platform.runtime;
+  runtime.random.seed(runtime.reseedValue());
   declareStages();
   buildStage("page2_1");
   forestLight();

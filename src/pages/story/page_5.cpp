@@ -144,6 +144,9 @@ void Page5::declareStages() {
 
 void Page5::build() {
   flaxOn_ = true;
+  // A fresh draw at every visit: from the clock, or on the virtual clock from the run's seed.
+  auto& runtime = s.platform.runtime;
+  runtime.random.seed(runtime.reseedValue());
   declareStages();
   buildStage("page5");
   if (auto fore = layer("fore")) fore->xScale = scale;
