@@ -3,7 +3,8 @@
 # a screenshot. Works from any folder: the arguments are passed on as given.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh" build
+# Only the book: the tests and benchmarks are built by scripts/test.sh.
+BOOK_TARGET=book "$root/scripts/setup.sh" build
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/book" "$@"
 fi

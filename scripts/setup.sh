@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the book needs on a Debian machine (when missing) and builds it.
 # Usage: scripts/setup.sh [build-dir] [extra cmake options...]
+# BOOK_TARGET, when set, builds only that target (scripts/run.sh builds only the book).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +22,4 @@ fi
 build="${1:-build}"
 shift || true
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" ${BOOK_TARGET:+--target "$BOOK_TARGET"}

@@ -71,6 +71,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "book: %s\n%s", command.error.c_str(), platform::usage().c_str());
     return 2;
   }
+  if (!command.options.headless && !platform::displayAvailable()) {
+    std::fputs(
+        "book: no display to open a window on (DISPLAY is not set): run it with "
+        "--headless, or with scripts/run.sh\n",
+        stderr);
+    return 1;
+  }
   platform::StopSignals stopSignals;
   int status = run(command);
   // Stopped by a signal: end by it, as the sender expects.

@@ -63,20 +63,20 @@ void PageMachine::start() {
   switchTo(otherScene(platform_.scenes->currentName()));
 }
 
-void PageMachine::changePage(const PageArg& arg) {
+bool PageMachine::changePage(const PageArg& arg) {
   const PageArg given = arg ? PageArg(readPageId(*arg)) : std::nullopt;
   PageId target;
   const auto* number = std::get_if<int>(&gal_.pageCur);
   if (!given) {
     if (!number || *number >= gal_.pageNum) {
       platform_.log.print("changePage: no page after " + pageIdText(gal_.pageCur));
-      return;
+      return false;
     }
     target = *number + 1;
   } else if (isWord(*given, "back")) {
     if (!number) {
       platform_.log.print("changePage: no page before " + pageIdText(gal_.pageCur));
-      return;
+      return false;
     }
     target = *number == 1 ? PageId(std::string("cover")) : PageId(*number - 1);
   } else {
@@ -85,11 +85,12 @@ void PageMachine::changePage(const PageArg& arg) {
   std::string path = pageModulePath(pageIdText(target));
   if (!pages_.has(path)) {
     platform_.log.print("changePage: no page module " + path);
-    return;
+    return false;
   }
   waiting_ = Turn{target, gal_.turnFlag, {.fadeTime = gal_.fadeTime, .fadeClr = gal_.fadeClr}};
   // During a running turn the request waits for its page's show.
   if (!turnRunning()) postWaitingTurn();
+  return true;
 }
 
 bool PageMachine::turnRunning() const {

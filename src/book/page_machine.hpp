@@ -56,7 +56,7 @@ class PageMachine final : public PageControl {
   // The first switch: to "scene_1", showing `pageCur`.
   void start();
 
-  void changePage(const PageArg& arg = std::nullopt) override;
+  bool changePage(const PageArg& arg = std::nullopt) override;
   void partPlay(const PageArg& arg = std::nullopt) override;
   void voPlay(const VoOptions& options = {}) override;
   void tran(TurnFlag flag, const TranOptions& options = {}) override;

@@ -32,8 +32,9 @@ struct BlackFadeOptions {
 class PageControl {
  public:
   // Nothing: the next story page; "back": the one before (from page 1 the cover); else that
-  // page. The turn begins at the next frame.
-  virtual void changePage(const PageArg& arg = std::nullopt) = 0;
+  // page. The turn begins at the next frame. False: there is no such page, or no module for it;
+  // the refusal is named and the page being left stays as it is, for its own to make live.
+  virtual bool changePage(const PageArg& arg = std::nullopt) = 0;
   // Nothing: the next part, or the next page past the last part; a part number: that part.
   virtual void partPlay(const PageArg& arg = std::nullopt) = 0;
   // The current part's narration; `complete` runs once, while the page is current.

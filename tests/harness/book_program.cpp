@@ -11,7 +11,7 @@
 namespace harness {
 
 BookProgram::BookProgram(const std::filesystem::path& binary, const std::vector<std::string>& args,
-                         const std::filesystem::path& errors)
+                         const std::filesystem::path& errors, const std::vector<std::string>& unset)
     : errors_(errors) {
   int out[2];
   if (pipe(out) != 0) return;
@@ -26,6 +26,7 @@ BookProgram::BookProgram(const std::filesystem::path& binary, const std::vector<
     // As a shell starts it: whatever the test runner ignores.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    for (const auto& name : unset) unsetenv(name.c_str());
     std::vector<std::string> all{binary.string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -9,12 +9,12 @@
 
 namespace harness {
 
-// The book program itself, run with arguments in a process of its own; its output goes to a
-// pipe, its errors to a file.
+// The book program itself, run with arguments in a process of its own, without the
+// environment variables named in `unset`; its output goes to a pipe, its errors to a file.
 class BookProgram {
  public:
   BookProgram(const std::filesystem::path& binary, const std::vector<std::string>& args,
-              const std::filesystem::path& errors);
+              const std::filesystem::path& errors, const std::vector<std::string>& unset = {});
   ~BookProgram();
   BookProgram(const BookProgram&) = delete;
   BookProgram& operator=(const BookProgram&) = delete;

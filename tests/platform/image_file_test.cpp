@@ -89,6 +89,8 @@ TEST(ReadImageFile, DecodesARealFileAndNamesWhyItRefusesAnother) {
   std::ofstream(dir / "image_file_lying.png", std::ios::binary) << lying;
   EXPECT_FALSE(readImageFile(dir / "image_file_lying.png", fault));
   EXPECT_EQ(fault, "a chunk \"IDAT\" of 1660944384 bytes runs past the end of the file");
+  EXPECT_FALSE(decodeImage("<svg></svg>", fault));
+  EXPECT_EQ(fault, "it is neither a PNG nor a JPEG image");
   EXPECT_FALSE(readImageFile(dir / "image_file_none.png", fault));
   EXPECT_EQ(fault, "the file cannot be read");
 }

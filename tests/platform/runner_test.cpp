@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -380,6 +381,37 @@ TEST(RunnerTouches, TouchablesAreWhatATapWouldReachFrontToBackInContentUnitsAndP
   // The dispatcher offers a touch in the same order.
   auto targets = h.platform.touches.targetsAt({400, 300});
   EXPECT_EQ(targets, (std::vector<ObjectPtr>{invisibleButton, front, panel}));
+}
+
+// The dispatcher, tap NAME and touchables follow one hit rule, a container's clip included.
+TEST(RunnerTouches, WhatAContainerClipsAwayIsNotReachableAndAPartlyClippedObjectIsTappedInside) {
+  HeadlessPlatform h;
+  auto& display = h.platform.display;
+  auto box = display.newContainer(h.platform.stage.scenes, 200, 200);
+  box->x = 500, box->y = 500;
+  std::map<std::string, int> taps;
+  auto button = [&](const std::string& name, double x, double w) {
+    auto rect = display.newRect(box, x, 0, w, 50);
+    rect->name = name;
+    rect->addTouchListener([&taps, name](TouchEvent& e) {
+      if (e.phase == TouchPhase::Ended) ++taps[name];
+      return true;
+    });
+    return rect;
+  };
+  auto outside = button("outside", 300, 50);  // at 800, 500: beyond the clip
+  auto wide = button("wide", 150, 200);       // from 550 to 750: 550 to 600 shows
+  EXPECT_TRUE(h.platform.touches.targetsAt({800, 500}).empty());
+  EXPECT_EQ(h.findOnScreen("outside"), nullptr);
+  auto found = touchables(h.platform);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].object, wide);
+  EXPECT_DOUBLE_EQ(found[0].x, 575);
+  EXPECT_DOUBLE_EQ(found[0].width, 50);
+  EXPECT_FALSE(h.runner.run("tap outside").ok);
+  ASSERT_TRUE(h.runner.run("tap wide").ok);
+  EXPECT_EQ(taps["wide"], 1);
+  (void)outside;
 }
 
 TEST(RunnerTouches, DragMovesEveryFrameAlongTheLine) {
@@ -844,6 +876,15 @@ TEST_F(BookProgramRun, BackKeyYesExitsTheBookAndEndsTheScript) {
   EXPECT_EQ(run({"--headless", "--size", "320x240", "--script", script.string()}), 0) << errors;
   EXPECT_EQ(out, "book: " + script.string() + " line 4: the book exited\n");
   EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+TEST_F(BookProgramRun, WithoutADisplayAWindowedRunSaysSoInOneLineAndEnds) {
+  BookProgram program(BOOK_BINARY, {}, dir / "no_display.errors",
+                      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(BookProgram::exitStatus(program.finish(out, errors)), 1);
+  EXPECT_EQ(errors,
+            "book: no display to open a window on (DISPLAY is not set): run it with --headless, "
+            "or with scripts/run.sh\n");
 }
 
 TEST_F(BookProgramRun, FailingStepEndsTheRunWithItsLine) {

@@ -541,7 +541,7 @@ void PageCover::togglePg(const platform::Event&) {
   }
   hud({.nilDispatch = true});
   if (isStoryPage(s_.gal.pageLast, s_.gal.pageNum)) {
-    s_.control.changePage(s_.gal.pageLast);
+    leaveFor(s_.gal.pageLast);
     return;
   }
   build("cover");
@@ -554,7 +554,7 @@ void PageCover::gotoPage1(const platform::Event&) {
   play("btn_box", 0.5);
   touch(false);
   s_.control.tran(TurnFlag::Black, {.fadeClr = kStoryBrown});
-  pop("popTap", "title", 0.5, 0, [this] { s_.control.changePage(1); });
+  pop("popTap", "title", 0.5, 0, [this] { leaveFor(1); });
 }
 
 void PageCover::gotoPages(const platform::Event& event) {
@@ -567,9 +567,18 @@ void PageCover::gotoPages(const platform::Event& event) {
   s_.control.tran(TurnFlag::Black);
   hud({.enable = false});
   touch(false);
-  pop("popTap", id, 0.5, 0, [this, id] {
-    visit_.after("gotoPages", 250, [this, id] { s_.control.changePage(std::string(id)); });
-  });
+  pop("popTap", id, 0.5, 0,
+      [this, id] { visit_.after("gotoPages", 250, [this, id] { leaveFor(std::string(id)); }); });
+}
+
+// A turn the page machine refuses (a page without a module) leaves the face as it was before
+// the tap: touch, ribbon and the next turn's effect.
+void PageCover::leaveFor(const PageId& page) {
+  if (s_.control.changePage(page)) return;
+  s_.control.tran(TurnFlag::Dissolve);
+  touch(true);
+  hud({.enable = true});
+  settled_ = true;
 }
 
 // "vantle" and "ruvo" lead through the parental gate; any other name is an overlay's own.

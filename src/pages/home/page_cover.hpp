@@ -46,6 +46,7 @@ class PageCover : public PageModule {
 
   void build(const std::string& list);
   void hud(const HudRequest& request);
+  void leaveFor(const PageId& page);
   void touch(bool on);
   void play(const std::string& sound, double volume = 1);
   void pop(const std::string& preset, const std::string& name, double time, double delay,

@@ -73,6 +73,12 @@ ImageSurface readImageFile(const std::filesystem::path& file, std::string& fault
 ImageSurface decodeImage(std::string_view bytes, std::string& fault) {
   if (fault = pngFault(bytes); !fault.empty()) return nullptr;
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // Only the two kinds the book's images come in reach a decoder.
+  if (memory && !IMG_isPNG(memory) && !IMG_isJPG(memory)) {
+    SDL_RWclose(memory);
+    fault = "it is neither a PNG nor a JPEG image";
+    return nullptr;
+  }
   ImageSurface surface(memory ? IMG_Load_RW(memory, 1) : nullptr);
   if (!surface) {
     fault = "it does not decode";

@@ -25,8 +25,8 @@ using ImageSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
 std::string pngFault(std::string_view bytes);
 
 // Decodes the bytes of an image (PNG or JPEG) held in memory, so that no read goes past
-// their end. Null with `fault` saying why for bytes that fail the PNG check, do not decode,
-// or are wider or taller than kMaxImageSide.
+// their end. Null with `fault` saying why for bytes of another kind, bytes that fail the PNG
+// check, do not decode, or are wider or taller than kMaxImageSide.
 ImageSurface decodeImage(std::string_view bytes, std::string& fault);
 // The same for a file, read whole; also refused when it cannot be read or is larger than
 // kMaxImageFileBytes.

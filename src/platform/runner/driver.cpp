@@ -51,14 +51,14 @@ StepError Driver::tap(double x, double y) {
 }
 
 StepError Driver::tap(const std::string& name) {
-  auto object = findOnScreen(platform_.stage, name);
+  Bounds box;
+  auto object = findOnScreen(platform_.stage, name, &box);
   if (!object) {
     std::string error = "tap: no object named " + quotedArg(name) + " is on screen";
     // "tap 10" names the object "10"; it may also be a tap at a point with Y left out.
     if (parseNumber(name)) error += " (tap takes X Y or NAME)";
     return error;
   }
-  Bounds box = object->contentBounds();
   return tap(box.centerX(), box.centerY());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/runner/on_screen.hpp"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/display/touch.hpp"
@@ -34,33 +35,54 @@ const char* kindName(Kind kind) {
   return "object";
 }
 
-bool onScreen(const DisplayObject& object, const Stage& stage) {
-  Bounds box = object.contentBounds();
-  return !box.empty() && box.xMin <= stage.contentWidth && box.xMax >= 0 &&
-         box.yMin <= stage.contentHeight && box.yMax >= 0;
+Bounds overlap(const Bounds& a, const Bounds& b) {
+  if (a.empty() || b.empty()) return {};
+  Bounds both;
+  both.xMin = std::max(a.xMin, b.xMin);
+  both.yMin = std::max(a.yMin, b.yMin);
+  both.xMax = std::min(a.xMax, b.xMax);
+  both.yMax = std::min(a.yMax, b.yMax);
+  return both;
 }
 
-// Visits every object on screen that touches can reach, in the touch dispatcher's order;
-// stops when `visit` returns true.
-bool visitReachable(const ObjectPtr& object, const Stage& stage,
-                    const std::function<bool(const ObjectPtr&)>& visit) {
+using Visit = std::function<bool(const ObjectPtr&, const Bounds& part)>;
+
+// Visits every object that touches can reach, in the touch dispatcher's order, with the part
+// of it a tap can land on: within `clip` (the screen, and every clipping container above
+// it), as the dispatcher admits a touch. Objects with no such part are passed over; stops
+// when `visit` returns true.
+bool visitReachable(const ObjectPtr& object, const Bounds& clip, const Visit& visit) {
   if (!takesTouches(*object)) return false;
+  Bounds part = overlap(object->contentBounds(), clip);
   auto* group = dynamic_cast<const Group*>(object.get());
   if (group && shownToTouches(*object)) {
+    // A container admits touches only within its own rectangle, whatever its children hold.
+    Bounds inner = object->kind() == Kind::Container
+                       ? overlap(object->contentTransform().map(object->localBounds()), clip)
+                       : clip;
     const auto& children = group->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (visitReachable(*it, stage, visit)) return true;
+      if (visitReachable(*it, inner, visit)) return true;
   }
-  return onScreen(*object, stage) && visit(object);
+  return !part.empty() && visit(object, part);
+}
+
+Bounds screenOf(const Stage& stage) {
+  Bounds screen;
+  screen.add(Point{0, 0});
+  screen.add(Point{stage.contentWidth, stage.contentHeight});
+  return screen;
 }
 
 }  // namespace
 
-ObjectPtr findOnScreen(const Stage& stage, const std::string& name) {
+ObjectPtr findOnScreen(const Stage& stage, const std::string& name, Bounds* part) {
   ObjectPtr found;
-  visitReachable(stage.root, stage, [&](const ObjectPtr& object) {
-    if (object->name == name) found = object;
-    return found != nullptr;
+  visitReachable(stage.root, screenOf(stage), [&](const ObjectPtr& object, const Bounds& shown) {
+    if (object->name != name) return false;
+    found = object;
+    if (part) *part = shown;
+    return true;
   });
   return found;
 }
@@ -71,9 +93,8 @@ std::vector<Touchable> touchables(const Platform& platform) {
   Letterbox box = Letterbox::fit(stage.contentWidth, stage.contentHeight, device.pixelWidth,
                                  device.pixelHeight);
   std::vector<Touchable> out;
-  visitReachable(stage.root, stage, [&](const ObjectPtr& object) {
+  visitReachable(stage.root, screenOf(stage), [&](const ObjectPtr& object, const Bounds& bounds) {
     if (!object->hasTouchListener()) return false;
-    Bounds bounds = object->contentBounds();
     out.push_back({.object = object,
                    .kind = kindName(object->kind()),
                    .x = bounds.centerX(),

@@ -10,12 +10,14 @@
 namespace platform {
 
 // The first object of that name that a tap could reach, front to back: the touch
-// dispatcher's hit rule lets touches reach it and every group above it, and its bounds
-// overlap the screen.
-ObjectPtr findOnScreen(const Stage& stage, const std::string& name);
+// dispatcher's hit rule lets touches reach it and every group above it, and part of its
+// bounds lies on the screen and within every clipping container above it; `part`, when
+// given, is set to that part.
+ObjectPtr findOnScreen(const Stage& stage, const std::string& name, Bounds* part = nullptr);
 
-// An object on screen that a tap would reach, with where it stands: in content units, the
-// unit a script's `tap X Y` and `drag` take, and where the screen shows it in pixels.
+// An object on screen that a tap would reach, with where the part a tap can land on stands:
+// in content units, the unit a script's `tap X Y` and `drag` take, and where the screen
+// shows it in pixels.
 struct Touchable {
   ObjectPtr object;
   const char* kind;                // "group", "rect", "image", ...

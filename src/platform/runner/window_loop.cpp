@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/renderer.hpp"
 #include "platform/runner/stop_signals.hpp"
@@ -76,6 +77,12 @@ class EventPump {
 };
 
 }  // namespace
+
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
 
 int runWindowed(Platform& platform) {
   auto* system = dynamic_cast<DesktopSystem*>(platform.system.get());

@@ -11,4 +11,8 @@ namespace platform {
 // status.
 int runWindowed(Platform& platform);
 
+// Whether a window can be opened here: a display is named (DISPLAY, WAYLAND_DISPLAY) or SDL
+// is told which video driver to use (SDL_VIDEODRIVER).
+bool displayAvailable();
+
 }  // namespace platform

@@ -316,6 +316,29 @@ TEST_F(PageCoverTest, ABoxLeadsToItsActivityAfterItsTapPop) {
   EXPECT_EQ(h.gal().pageCur, PageId(std::string("fguide")));
 }
 
+// A box whose activity has no module: the turn is refused and named once, and the discover
+// face stays live, its boxes and the ribbon taking touches as before the tap.
+TEST_F(PageCoverTest, ABoxWithoutAModuleLeavesTheFaceLive) {
+  h.book->pages.clear();
+  h.book->pages.add(pageModulePath("cover"), [](const EngineServices& services) {
+    return std::make_unique<PageCover>(services);
+  });
+  testing_pages::addPage(*h.book, "1", journal, {});
+  h.start();
+  h.wait(200);
+  h.gal().discover = false;
+  revisit(1, false);
+  settle();
+  h.tap("btn_fguide");
+  h.wait(1500);
+  EXPECT_EQ(h.platform.log.count("changePage: no page module pages.page_fguide"), 1);
+  EXPECT_EQ(h.gal().pageCur, PageId(std::string("cover")));
+  EXPECT_TRUE(page()->settled());
+  EXPECT_TRUE(object("btn_game")->hasTouchListener());
+  EXPECT_TRUE(object("_bmBtn")->hasTouchListener());
+  EXPECT_EQ(h.gal().turnFlag, TurnFlag::Dissolve);
+}
+
 TEST_F(PageCoverTest, AFlipDuringABuildWaitsForTheFaceToSettle) {
   start();
   settle();
