@@ -9,6 +9,7 @@
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
+#include "pages/story/page_10.hpp"
 #include "pages/story/page_11.hpp"
 #include "pages/story/page_12.hpp"
 #include "pages/story/page_13.hpp"
@@ -21,7 +22,10 @@
 #include "pages/story/page_2.hpp"
 #include "pages/story/page_3.hpp"
 #include "pages/story/page_4.hpp"
+#include "pages/story/page_5.hpp"
+#include "pages/story/page_6.hpp"
 #include "pages/story/page_7.hpp"
+#include "pages/story/page_8.hpp"
 #include "pages/story/page_9.hpp"
 
 namespace book {
@@ -38,10 +42,18 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page3>(services); });
   pages.add(pageModulePath("4"),
             [](const EngineServices& services) { return std::make_unique<Page4>(services); });
+  pages.add(pageModulePath("5"),
+            [](const EngineServices& services) { return std::make_unique<Page5>(services); });
+  pages.add(pageModulePath("6"),
+            [](const EngineServices& services) { return std::make_unique<Page6>(services); });
   pages.add(pageModulePath("7"),
             [](const EngineServices& services) { return std::make_unique<Page7>(services); });
+  pages.add(pageModulePath("8"),
+            [](const EngineServices& services) { return std::make_unique<Page8>(services); });
   pages.add(pageModulePath("9"),
             [](const EngineServices& services) { return std::make_unique<Page9>(services); });
+  pages.add(pageModulePath("10"),
+            [](const EngineServices& services) { return std::make_unique<Page10>(services); });
   pages.add(pageModulePath("11"),
             [](const EngineServices& services) { return std::make_unique<Page11>(services); });
   pages.add(pageModulePath("12"),

@@ -51,6 +51,7 @@ const std::map<std::string, Scheme>& spineSchemes() {
       {"page3", bird(rgb(58, 46, 35), rgb(76, 88, 64))},
       {"page5", bird(rgb(44, 36, 30), rgb(60, 70, 58))},
       {"page7", bird(rgb(64, 50, 38), rgb(82, 92, 66))},
+      {"page8", bird(rgb(54, 44, 36), rgb(72, 84, 66))},
       {"page9", bird(rgb(40, 34, 28), rgb(56, 66, 52))},
       {"page10", bird(rgb(70, 56, 42), rgb(88, 98, 70))},
       {"page10b", bird(rgb(36, 30, 26), rgb(52, 60, 48))},
