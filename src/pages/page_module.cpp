@@ -15,6 +15,10 @@ void PageRegistry::clear() {
   loaded_.clear();
 }
 
+void PageRegistry::remove(const std::string& path) {
+  factories_.erase(path);
+}
+
 bool PageRegistry::has(const std::string& path) const {
   return factories_.count(path) > 0;
 }

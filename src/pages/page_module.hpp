@@ -48,6 +48,9 @@ class PageRegistry {
   void add(const std::string& path, Factory factory);
   // Forgets every module, so that tests can stand pages of their own in for the book's.
   void clear();
+  // Forgets the factory under the path, so that a test can turn onto a page without a
+  // module; a module already made stays.
+  void remove(const std::string& path);
   bool has(const std::string& path) const;
   // The module under the path, made now if it was not yet; null when none is registered.
   PageModule* load(const std::string& path);

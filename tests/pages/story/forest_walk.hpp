@@ -30,6 +30,10 @@ class ForestWalk : public testing::Test {
 
   // Boots the book and turns to `page`, with the reader's switches set before the turn;
   // returns once part 1 runs.
+  // The page after the one opened stands aside, so that a turn onto it is seen and goes no
+  // further; a walk that reads on into the next page sets this false.
+  bool nextStandsAside = true;
+
   void open(int page, bool voOn = true, bool textOn = true, std::uint64_t seed = 0,
             int pixelWidth = 1024, int pixelHeight = 768) {
     auto options = optionsFor(content.path());
@@ -40,6 +44,7 @@ class ForestWalk : public testing::Test {
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
+    if (nextStandsAside) h->book->pages.remove(book::pageModulePath(std::to_string(page + 1)));
     h->control().changePage(page);
     ASSERT_TRUE(
         waitFor([&] { return part() == 1 && h->gal().pageCur == book::PageId(page); }, 5000))

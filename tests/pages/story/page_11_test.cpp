@@ -77,7 +77,9 @@ TEST_P(Page11WalkTest, ReadsThePageAndTapsTheAnimalsAway) {
   EXPECT_NE(playedAt("pg11_music"), -1);
   h->wait(100);
   for (int channel : {8, 9}) EXPECT_FALSE(playsOn(channel).empty()) << channel;
-  if (row.voOn) EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 1);
+  if (row.voOn) {
+    EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 1);
+  }
 
   double part2 = toPart2();
   EXPECT_FALSE(takesTaps("cloudBtn"));
@@ -99,7 +101,9 @@ TEST_P(Page11WalkTest, ReadsThePageAndTapsTheAnimalsAway) {
     if (stoatAt < 0 && !playsOn(5).empty()) stoatAt = at;
     if (ferretAt < 0 && !playsOn(6).empty()) ferretAt = at;
     if (buttonsAt < 0 && buttonsOn()) buttonsAt = at;
-    if (at < kStoatIn - kSlack) EXPECT_EQ(currentAnimation("weasel"), "weaselIn");
+    if (at < kStoatIn - kSlack) {
+      EXPECT_EQ(currentAnimation("weasel"), "weaselIn");
+    }
     h->wait(kFrame);
   }
   EXPECT_NEAR(stoatAt, kStoatIn, kSlack);
@@ -122,7 +126,9 @@ TEST_P(Page11WalkTest, ReadsThePageAndTapsTheAnimalsAway) {
     EXPECT_GT(alphaOf(animal), 0) << animal;
     h->wait(200);
     // The third fade's end has turned the page: its animals are gone with it.
-    if (tapped.size() < 3) EXPECT_DOUBLE_EQ(alphaOf(animal), 0) << animal;
+    if (tapped.size() < 3) {
+      EXPECT_DOUBLE_EQ(alphaOf(animal), 0) << animal;
+    }
   }
   for (int n = 1; n <= 3; ++n)
     EXPECT_NEAR(playedAt("pg11_poke" + std::to_string(n)) - tapped[n - 1], 250, kSlack) << n;
@@ -268,7 +274,6 @@ TEST_F(Page11Test, DoubleTapsThePanelAndNarrationFlipsNeitherStallNorCountTwice)
   h->wait(100);
   EXPECT_EQ(part(), 2);
   EXPECT_EQ(timesPlayed("btn_soft1"), 1);
-  double part2 = h->now() - 100;
 
   // The panel held open during the weasel's way in: the animals stand still, and the chain
   // goes on once it has closed.

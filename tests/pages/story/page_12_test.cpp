@@ -108,7 +108,9 @@ TEST_P(Page12WalkTest, DragsToTheFireAndDousesIt) {
   }
   double live = whenHolds([&] { return surfaceLive(); }, 5000);
   EXPECT_NEAR(live - part1, std::max(row.surfaceGate, 400 + kFrame), kSlack);
-  if (row.voOn) EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 1);
+  if (row.voOn) {
+    EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 1);
+  }
 
   // 34 leftward events pan every layer 2 % beyond the end of its travel.
   auto start = places();

@@ -10,6 +10,7 @@ constexpr double kFrame = 1000.0 / 60;
 
 // Page 5 over sounds of known lengths: page sounds loop for a minute, calls last 300 ms.
 struct Page5Test : pages_test::ForestWalk {
+  Page5Test() { nextStandsAside = false; }  // the walk reads on into page 6
   void SetUp() override {
     writeList("global", 300);
     writeList("p_5", 60000);

@@ -36,6 +36,8 @@ struct PageWalk : testing::Test {
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
+    // The page after this one stands aside, so that a turn onto it is seen and goes no further.
+    h->book->pages.remove(book::pageModulePath(std::to_string(page + 1)));
     h->control().changePage(book::PageId(page));
     ASSERT_TRUE(
         waitFor([&] { return h->gal().pageCur == book::PageId(page) && part() == 1; }, 5000))
