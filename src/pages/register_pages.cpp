@@ -9,6 +9,7 @@
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
+#include "pages/story/page_20.hpp"
 
 namespace book {
 
@@ -18,6 +19,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
   pages.add(pageModulePath("1"),
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
+  pages.add(pageModulePath("20"),
+            [](const EngineServices& services) { return std::make_unique<Page20>(services); });
 }
 
 namespace {
