@@ -10,6 +10,7 @@
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
 #include "pages/story/page_20.hpp"
+#include "pages/story/page_21.hpp"
 
 namespace book {
 
@@ -21,6 +22,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("20"),
             [](const EngineServices& services) { return std::make_unique<Page20>(services); });
+  pages.add(pageModulePath("21"),
+            [](const EngineServices& services) { return std::make_unique<Page21>(services); });
 }
 
 namespace {
