@@ -7,8 +7,13 @@ namespace {
 constexpr int kYes = 2;  // the buttons are "NO", "YES"
 }
 
-BackKey::BackKey(platform::Platform& platform, Gal& gal, Audiolist& audiolist, KeepAwake& keepAwake)
-    : platform_(platform), gal_(gal), audiolist_(audiolist), keepAwake_(keepAwake) {}
+BackKey::BackKey(platform::Platform& platform, Gal& gal, PageControl& control, Audiolist& audiolist,
+                 KeepAwake& keepAwake)
+    : platform_(platform),
+      gal_(gal),
+      control_(control),
+      audiolist_(audiolist),
+      keepAwake_(keepAwake) {}
 
 BackKey::~BackKey() {
   if (keyListener_ == 0) return;
@@ -41,7 +46,7 @@ void BackKey::onAnswer(int button) {
       return;
     }
     audiolist_.globlDispose();
-    gal_.changePage(gal_.pageLast);
+    control_.changePage(gal_.pageLast);
     return;
   }
   counter_ = 3;
@@ -50,7 +55,7 @@ void BackKey::onAnswer(int button) {
 
 void BackKey::onResume() {
   audiolist_.globlDispose();
-  gal_.changePage(gal_.pageCur);
+  control_.changePage(gal_.pageCur);
   keepAwake_.restart();
 }
 

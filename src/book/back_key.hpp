@@ -3,6 +3,7 @@
 #include "book/keep_awake.hpp"
 #include "framework/audiolist.hpp"
 #include "framework/gal.hpp"
+#include "framework/page_control.hpp"
 #include "platform/platform.hpp"
 #include "platform/runtime/lifetime.hpp"
 
@@ -13,7 +14,8 @@ namespace book {
 // the exit.
 class BackKey {
  public:
-  BackKey(platform::Platform& platform, Gal& gal, Audiolist& audiolist, KeepAwake& keepAwake);
+  BackKey(platform::Platform& platform, Gal& gal, PageControl& control, Audiolist& audiolist,
+          KeepAwake& keepAwake);
   ~BackKey();
   BackKey(const BackKey&) = delete;
   BackKey& operator=(const BackKey&) = delete;
@@ -24,6 +26,7 @@ class BackKey {
  private:
   platform::Platform& platform_;
   Gal& gal_;
+  PageControl& control_;
   Audiolist& audiolist_;
   KeepAwake& keepAwake_;
   int counter_ = 1;

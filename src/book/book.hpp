@@ -51,6 +51,9 @@ class Book {
   DebugConsole debugConsole;
   Animpresets animpresets;
   ScTable scTable;
+  // Made before the services, which hold it as the page control; it only refers to the
+  // modules it drives.
+  PageMachine pageMachine;
   // The engine's modules as the HUD, the overlays and the pages receive them; it only refers
   // to the modules, some of which are made after it.
   EngineServices services;
@@ -62,7 +65,6 @@ class Book {
   Scenetran scenetran;
   Audiolist audiolist;
   PageRegistry pages;
-  PageMachine pageMachine;
   KeepAwake keepAwake;
   BackKey backKey;
   BmOverlay bmOverlay;

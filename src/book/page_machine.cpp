@@ -56,11 +56,6 @@ void PageMachine::makeBlackScreen() {
 }
 
 void PageMachine::install() {
-  gal_.blackFade = [this](BlackFadeOptions options) { blackFade(options); };
-  gal_.changePage = [this](PageArg arg) { changePage(arg); };
-  gal_.partPlay = [this](PageArg arg) { partPlay(arg); };
-  gal_.voPlay = [this](VoOptions options) { voPlay(options); };
-  gal_.tran = [this](const std::string& flag, TranOptions options) { tran(flag, options); };
   platform_.scenes->registerEffect("custom", kBlackEffect);
 }
 
@@ -92,7 +87,7 @@ void PageMachine::changePage(const PageArg& arg) {
     platform_.log.print("changePage: no page module " + path);
     return;
   }
-  waiting_ = Turn{target, flagSet(), {.fadeTime = gal_.fadeTime, .fadeClr = gal_.fadeClr}};
+  waiting_ = Turn{target, gal_.turnFlag, {.fadeTime = gal_.fadeTime, .fadeClr = gal_.fadeClr}};
   // During a running turn the request waits for its page's show.
   if (!turnRunning()) postWaitingTurn();
 }
@@ -121,16 +116,6 @@ void PageMachine::beginWaitingTurn() {
   gal_.part.reset();
   tran(turn.flag, turn.options);
   switchTo(otherScene(platform_.scenes->currentName()));
-}
-
-// The name of the transition flag that is set; "" when none is.
-std::string PageMachine::flagSet() const {
-  const std::pair<bool, const char*> flags[] = {
-      {gal_.black, "black"},       {gal_.curl, "curl"},     {gal_.book, "book"},
-      {gal_.dissolve, "dissolve"}, {gal_.noTran, "noTran"}, {gal_.slowBlack, "slowBlack"}};
-  for (const auto& [set, name] : flags)
-    if (set) return name;
-  return "";
 }
 
 void PageMachine::partPlay(const PageArg& arg) {
@@ -164,39 +149,42 @@ void PageMachine::voPlay(const VoOptions& options) {
        .complete = options.complete});
 }
 
-void PageMachine::tran(const std::string& flag, const TranOptions& options) {
+void PageMachine::tran(TurnFlag flag, const TranOptions& options) {
   gal_.fadeTime = options.fadeTime;
   gal_.fadeClr = options.fadeClr;
-  gal_.black = flag == "black";
-  gal_.curl = flag == "curl";
-  gal_.book = flag == "book";
-  gal_.dissolve = flag == "dissolve";
-  gal_.noTran = flag == "noTran";
-  gal_.slowBlack = flag == "slowBlack";
+  gal_.turnFlag = flag;
 }
 
+// The black fade belongs to no page: a page's own cancel leaves it running.
 void PageMachine::blackFade(const BlackFadeOptions& options) {
   animpresets_.create({.obj = gal_.blackScreen,
                        .time = options.time,
                        .alpha = options.alpha,
                        .onComplete = options.onComplete});
+  gal_.holdTransition(gal_.transition(gal_.blackScreen->name), this);
+}
+
+void PageMachine::adaptBM(const HudRequest& request) {
+  bm_.adaptBM(request);
 }
 
 void PageMachine::switchTo(const std::string& name) {
   const std::string outgoing = otherScene(name);
   sceneObject(name);
-  const bool turnEffect = gal_.black || gal_.curl || gal_.book || gal_.dissolve;
+  const TurnFlag flag = gal_.turnFlag;
+  const bool turnEffect = flag == TurnFlag::Black || flag == TurnFlag::Curl ||
+                          flag == TurnFlag::Book || flag == TurnFlag::Dissolve;
   if (turnEffect) capture_ = captureScreen();
 
-  if (gal_.black) {
+  if (flag == TurnFlag::Black) {
     setCustomEffect(kBlackEffect);
     effect_ = {"custom", 300};
   } else if (turnEffect) {
     setCustomEffect(kTurnEffect);
     effect_ = {"custom", 500};
-  } else if (gal_.noTran) {
+  } else if (flag == TurnFlag::NoTran) {
     effect_ = {"crossFade", 1};
-  } else if (gal_.slowBlack) {
+  } else if (flag == TurnFlag::SlowBlack) {
     const double fadeTime = gal_.fadeTime.value_or(1);
     gal_.fadeTime.reset();
     effect_ = {"crossFade", 1};
@@ -304,13 +292,13 @@ void PageMachine::onCreate(PageScene& scene) {
 
 void PageMachine::onShowWill(PageScene& scene) {
   scenetran_.amend(scene.scene->view);
-  if (gal_.slowBlack) {
+  if (gal_.turnFlag == TurnFlag::SlowBlack) {
     blackFade({.time = 2, .alpha = 0});
   } else if (gal_.blackScreen) {
     // A fade back from an earlier slow black turn may have been cut short by a page change.
     gal_.blackScreen->alpha = 0;
   }
-  tran("dissolve", {});
+  tran(TurnFlag::Dissolve);
   shieldTouches(scene.scene->view);
 }
 
@@ -321,8 +309,10 @@ void PageMachine::onShowDid(PageScene& scene) {
   scenes_.erase(other);
   gal_.isPaused = false;
   gal_.scChange = true;
-  gal_.stashTimer("setup", platform_.runtime.timers.schedule(
-                               1, lifetime_.guard([this](platform::TimerEvent&) { runSetup(); })));
+  gal_.stashTimer("setup",
+                  platform_.runtime.timers.schedule(
+                      1, lifetime_.guard([this](platform::TimerEvent&) { runSetup(); })),
+                  this);
   postWaitingTurn();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/bm.hpp"
 #include "framework/device.hpp"
 #include "framework/gal.hpp"
+#include "framework/page_control.hpp"
 #include "framework/plist.hpp"
 #include "framework/scenetran.hpp"
 #include "pages/page_module.hpp"
@@ -33,12 +34,13 @@ struct PageScene {
 };
 
 // Which page is shown, in which of the two alternating scenes, with which turn effect, and
-// the run of the page's parts. Its operations are installed in `gal`.
+// the run of the page's parts: the page control of the pages, the home page, the HUD and the
+// overlays.
 //
 // A page change is asked for and begins at the start of the next frame: of the changes asked
 // for in one frame only the last is made, and one asked for during a running turn waits for
 // it, each with the transition flags in force when it was asked for.
-class PageMachine {
+class PageMachine final : public PageControl {
  public:
   PageMachine(platform::Platform& platform, Gal& gal, const Device& device,
               Animpresets& animpresets, Bm& bm, Plist& plist, Scenetran& scenetran,
@@ -49,16 +51,17 @@ class PageMachine {
 
   // Makes the full-screen black rectangle above every scene.
   void makeBlackScreen();
-  // Installs the operations in `gal` and registers the custom scene effect.
+  // Registers the custom scene effect.
   void install();
   // The first switch: to "scene_1", showing `pageCur`.
   void start();
 
-  void changePage(const PageArg& arg);
-  void partPlay(const PageArg& arg);
-  void voPlay(const VoOptions& options);
-  void tran(const std::string& flag, const TranOptions& options);
-  void blackFade(const BlackFadeOptions& options);
+  void changePage(const PageArg& arg = std::nullopt) override;
+  void partPlay(const PageArg& arg = std::nullopt) override;
+  void voPlay(const VoOptions& options = {}) override;
+  void tran(TurnFlag flag, const TranOptions& options = {}) override;
+  void blackFade(const BlackFadeOptions& options) override;
+  void adaptBM(const HudRequest& request) override;
 
   int partCounter() const { return partCounter_; }
   const SwitchStyle& lastEffect() const { return effect_; }
@@ -69,7 +72,7 @@ class PageMachine {
   // A page change asked for and not yet begun, with the flags of the turn it asked for.
   struct Turn {
     PageId target;
-    std::string flag;
+    TurnFlag flag;
     TranOptions options;
   };
 
@@ -102,7 +105,6 @@ class PageMachine {
   bool turnRunning() const;
   void postWaitingTurn();
   void beginWaitingTurn();
-  std::string flagSet() const;
   void switchTo(const std::string& name);
   void requestSwitch(const std::string& name);
   PageScene& sceneObject(const std::string& name);

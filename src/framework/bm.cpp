@@ -106,7 +106,6 @@ void Bm::create(const BookmarkRequest& request) {
   on("volToggle", &Bm::volToggle);
   on("rtnCover", &Bm::rtnCover);
   on("lang_tap", &Bm::lang_tap);
-  s_.gal.adaptBM = [this](const HudRequest& hudRequest) { adaptBM(hudRequest); };
 }
 
 // The frame, texture, black screen and the clipped panel go into the layer that slides with
@@ -303,7 +302,7 @@ void Bm::closingSlide(std::optional<PageId> target) {
            panel_ = Panel::Closed;
            releaseFocus();
            if (target && !isWord(target, "_touchScreen")) {
-             s_.gal.changePage(*target);
+             s_.control.changePage(*target);
            } else if (s_.gal.isPaused) {
              s_.gal.isPaused = false;
              s_.gal.resumeAll();
@@ -393,14 +392,14 @@ void Bm::leaveForCover(bool cover) {
   const std::string item = cover ? "_frontCover" : "_discover";
   feedback(object(item));
   setTouch(item, false);
-  s_.gal.tran("black", {});
+  s_.control.tran(TurnFlag::Black);
   s_.plist.enable(menu(), false);
   setTouch("_bmBtn", false);
   setTouch("_touchScreen", false);
   s_.gal.cover = cover;
   s_.audiolist.globlDispose();
   s_.overlays.hide(250);
-  timer("goto", 250, [this] { s_.gal.changePage(PageId(std::string("cover"))); });
+  timer("goto", 250, [this] { s_.control.changePage(PageId(std::string("cover"))); });
 }
 
 void Bm::rtnCover(const platform::Event& event) {
@@ -448,7 +447,7 @@ void Bm::lang_tap(const platform::Event& event) {
   const auto& tag = fields(*event.target).tag;
   s_.gal.lang = tag && tag->text() == "en" ? "eng" : "reo";
   languageIndicator();
-  timer("refresh", 1, [this] { s_.gal.changePage(PageId(std::string("cover"))); });
+  timer("refresh", 1, [this] { s_.control.changePage(PageId(std::string("cover"))); });
 }
 
 void Bm::adaptBM(const HudRequest& request) {

@@ -48,7 +48,8 @@ struct NavInitParams {
 
 // The bookmark HUD over every page scene: the ribbon, the navigation panel with the cover or
 // the book menu, the volume button, the language switch, the frame, the paper texture and
-// the dimming and black screens. `create` builds it and installs `adaptBM` in gal; its
+// the dimming and black screens. `create` builds it; `adaptBM` (through the page control) changes
+// the live HUD; its
 // handlers answer the global events its objects send, until `dispose`.
 class Bm {
  public:

@@ -5,6 +5,7 @@
 #include "framework/bm_overlay.hpp"
 #include "framework/device.hpp"
 #include "framework/gal.hpp"
+#include "framework/page_control.hpp"
 #include "framework/plist.hpp"
 #include "framework/ui.hpp"
 #include "platform/platform.hpp"
@@ -22,6 +23,7 @@ class Overlays;
 struct EngineServices {
   platform::Platform& platform;
   Gal& gal;
+  PageControl& control;  // page turns, parts, narration and the live HUD
   const Device& device;
   Plist& plist;
   Animpresets& animpresets;

@@ -40,25 +40,13 @@ struct FadeColor {
   double r = 0, g = 0, b = 0;
 };
 
-struct VoOptions {
-  std::function<void()> complete;
-  std::optional<double> delay;  // ms before the narration starts
-};
-
-struct TranOptions {
-  std::optional<double> fadeTime;  // seconds, for "slowBlack"
-  std::optional<FadeColor> fadeClr;
-};
-
-struct BlackFadeOptions {
-  double time = 1;  // seconds
-  double alpha = 0;
-  std::function<void(const platform::ObjectPtr&)> onComplete;
-};
+// The effect of the next page turn: one flag at most is set.
+enum class TurnFlag { None, Black, Curl, Book, Dissolve, NoTran, SlowBlack };
+// "black", "curl", "book", "dissolve", "noTran", "slowBlack"; "" for none.
+const char* turnFlagName(TurnFlag flag);
 
 // The one shared state table of the book: page position, the reader's switches,
-// life-cycle and transition flags, the page-scoped stashes, the task records and the
-// operations the page machine and the HUD install.
+// life-cycle and transition flags, the page-scoped stashes and the task records.
 class Gal {
  public:
   explicit Gal(platform::Runtime& runtime);
@@ -86,21 +74,12 @@ class Gal {
   std::uint64_t timeUnlock = 0;
   bool fadeBlack = false;
 
-  // Transition flags: at most one is true.
-  bool black = false, curl = false, book = false, dissolve = false, noTran = false,
-       slowBlack = false;
+  // The transition flag of the next turn.
+  TurnFlag turnFlag = TurnFlag::None;
   std::optional<double> fadeTime;
   std::optional<FadeColor> fadeClr;
 
   std::shared_ptr<platform::Rect> blackScreen;
-
-  // Operations installed at start-up by the page machine, and by the HUD.
-  std::function<void(PageArg)> changePage;
-  std::function<void(PageArg)> partPlay;
-  std::function<void(VoOptions)> voPlay;
-  std::function<void(const std::string&, TranOptions)> tran;
-  std::function<void(BlackFadeOptions)> blackFade;
-  std::function<void(const HudRequest&)> adaptBM;
 
   // Activities.
   std::optional<std::string> gameState;
@@ -109,13 +88,20 @@ class Gal {
   // Task flags ("part1_drag", "part21", "part3pm", "part4slide1", ...): set once, never cleared.
   std::set<std::string> taskFlags;
 
+  // Who started a stashed timer or tween: none for the page's visit and the engine's work for
+  // it (sound sequences, effects, narration), or a holder of its own (the HUD, an overlay, the
+  // page machine's black fade), whose handles a page's own cancel leaves alone.
+  using Holder = const void*;
+
   // Page-scoped stashes: one handle per key; a new handle under a key in use replaces it.
   const std::map<std::string, platform::TimerHandle>& timerStash() const { return timerStash_; }
   const std::map<std::string, platform::TweenHandle>& transitionStash() const {
     return transitionStash_;
   }
-  void stashTimer(const std::string& key, platform::TimerHandle timer);
+  void stashTimer(const std::string& key, platform::TimerHandle timer, Holder holder = nullptr);
   void stashTransition(const std::string& tag, platform::TweenHandle tween);
+  // Marks a stashed tween as started by `holder`.
+  void holdTransition(const platform::TweenHandle& tween, Holder holder);
   // Drops a stash entry without cancelling it.
   void unstashTransition(const std::string& tag);
   platform::TimerHandle timer(const std::string& key) const;
@@ -124,7 +110,13 @@ class Gal {
   std::map<std::string, std::shared_ptr<platform::ImageSheet>> spriteStash;
   std::map<std::string, platform::SpriteSequence> spriteSeq;
 
+  // Every stashed timer and tween, whoever started it: the page change.
   void cancelAll();
+  // The stashed timers and tweens that `holder` started (none: the page's and the engine's
+  // work for it), and nothing else.
+  void cancelHeld(Holder holder);
+  void cancelHeldTimers(Holder holder);
+  void cancelHeldTransitions(Holder holder);
   void cancelAllTransitions();
   void cancelAllTimers();
   void cancelSprites();
@@ -133,6 +125,7 @@ class Gal {
   void pauseAll();
   // Every running tween of the whole system, except a fade of the black screen.
   void pauseTransitions();
+  // Every pending stashed timer, a timer replaced under its key included.
   void pauseTimers();
   void resumeAll();
   void resumeTran();
@@ -145,6 +138,15 @@ class Gal {
   // Handles replaced under their key while the page lived: they die with the page too.
   std::vector<platform::TimerHandle> replacedTimers_;
   std::vector<platform::TweenHandle> replacedTransitions_;
+  // The handles with a holder; the rest are the page's.
+  std::vector<std::pair<std::weak_ptr<platform::Timer>, Holder>> timerHolders_;
+  std::vector<std::pair<std::weak_ptr<platform::Tween>, Holder>> tweenHolders_;
+
+  // Every stashed timer and tween, replaced ones included.
+  std::vector<platform::TimerHandle> allTimers() const;
+  std::vector<platform::TweenHandle> allTransitions() const;
+  Holder holderOf(const platform::TimerHandle& timer) const;
+  Holder holderOf(const platform::TweenHandle& tween) const;
 };
 
 }  // namespace book

@@ -35,10 +35,18 @@ Scenetran::~Scenetran() {
 }
 
 Scenetran::Effect Scenetran::chosenEffect() const {
-  if (gal_.black) return Effect::Black;
-  if (gal_.book) return Effect::Book;
-  if (gal_.curl) return Effect::Curl;
-  if (gal_.dissolve) return Effect::Dissolve;
+  switch (gal_.turnFlag) {
+    case TurnFlag::Black:
+      return Effect::Black;
+    case TurnFlag::Book:
+      return Effect::Book;
+    case TurnFlag::Curl:
+      return Effect::Curl;
+    case TurnFlag::Dissolve:
+      return Effect::Dissolve;
+    default:
+      break;
+  }
   return Effect::None;
 }
 

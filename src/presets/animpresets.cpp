@@ -267,4 +267,11 @@ void Animpresets::cancel(const TagRequest& request) {
   if (auto tag = tagOf(request)) gal_.cancelTransition(*tag);
 }
 
+void Animpresets::stop(const TagRequest& request) {
+  auto tag = tagOf(request);
+  if (!tag) return;
+  gal_.cancelTransition(*tag);
+  gal_.cancelTransition("reflect" + *tag);
+}
+
 }  // namespace book

@@ -43,6 +43,9 @@ class Animpresets {
   void pause(const TagRequest& request);
   // Cancels the tween under the tag; the entry stays.
   void cancel(const TagRequest& request);
+  // Cancels the tween under the tag and its return leg under "reflect" + tag: a reflected tween
+  // stops wherever it is, on either leg.
+  void stop(const TagRequest& request);
 
  private:
   struct Start;  // a request with its tag, times and curve worked out

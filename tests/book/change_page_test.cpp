@@ -126,7 +126,7 @@ TEST_P(SameFrameTest, TheLastChangeOfAFrameIsTheOneMade) {
   addPage(*h.book, "2", journal, {.onSetup = [&c](Book& b) {
     for (const auto& arg : c.asked)
       b.platform.runtime.timers.schedule(
-          1500, [&b, arg](platform::TimerEvent&) { b.gal.changePage(arg); });
+          1500, [&b, arg](platform::TimerEvent&) { b.pageMachine.changePage(arg); });
   }});
   start();
   go(2);
@@ -151,14 +151,13 @@ INSTANTIATE_TEST_SUITE_P(Requests, SameFrameTest, testing::ValuesIn(kSameFrame),
 TEST_F(PageMachineTest, TimerAndTweenCompletionsTurnToTheNextPage) {
   start();
   go(2);
-  h.gal().stashTimer("next", h.platform.runtime.timers.schedule(10, [this](platform::TimerEvent&) {
-    h.gal().changePage(std::nullopt);
-  }));
+  h.gal().stashTimer("next", h.platform.runtime.timers.schedule(
+                                 10, [this](platform::TimerEvent&) { h.control().changePage(); }));
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
-  h.gal().blackFade({.time = 0.1, .alpha = 0, .onComplete = [this](const platform::ObjectPtr&) {
-                       h.gal().changePage(std::nullopt);
-                     }});
+  h.control().blackFade({.time = 0.1, .alpha = 0, .onComplete = [this](const platform::ObjectPtr&) {
+                           h.control().changePage();
+                         }});
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
 }
@@ -170,15 +169,15 @@ TEST_F(PageMachineTest, PartPlayRunsPartsThenTurnsThePage) {
   start();
   go(2);
 
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   EXPECT_EQ(h.gal().part, PageId(1));
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   EXPECT_EQ(h.gal().part, PageId(2));
   ASSERT_EQ(partDuringRun.size(), 2u);
   EXPECT_FALSE(partDuringRun[0].has_value());
   EXPECT_EQ(partDuringRun[1], PageId(1));
 
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(3));
   EXPECT_EQ(journal->whats().back(), "setup 3");
@@ -187,21 +186,21 @@ TEST_F(PageMachineTest, PartPlayRunsPartsThenTurnsThePage) {
 TEST_F(PageMachineTest, PartPlayByNumberAndUnknownName) {
   start();
   go(2);
-  h.gal().partPlay(PageId(2));
+  h.control().partPlay(PageId(2));
   EXPECT_EQ(journal->whats().back(), "part 2 2");
   EXPECT_EQ(h.gal().part, PageId(2));
-  h.gal().partPlay(word("intro"));
+  h.control().partPlay(word("intro"));
   EXPECT_EQ(h.platform.log.count("partPlay: no part intro"), 1);
   EXPECT_EQ(h.gal().pageCur, PageId(2));
 }
 
 TEST_F(PageMachineTest, PartThatTurnsThePageLeavesPartUnset) {
   addPage(*h.book, "8", journal,
-          {.partBodies = {nullptr, [](Book& b) { b.gal.changePage(std::nullopt); }}});
+          {.partBodies = {nullptr, [](Book& b) { b.pageMachine.changePage(); }}});
   start();
   go(8);
-  h.gal().partPlay(std::nullopt);
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
+  h.control().partPlay();
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(9));
   EXPECT_FALSE(h.gal().part.has_value());
@@ -268,7 +267,7 @@ TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
     b.gal.stashTimer("late",
                      b.platform.runtime.timers.schedule(
                          3000, [this](platform::TimerEvent&) { journal->note(0, "late"); }));
-    b.gal.voPlay({.complete = [this] { journal->note(0, "vo done"); }});
+    b.pageMachine.voPlay({.complete = [this] { journal->note(0, "vo done"); }});
   }});
   start();
   go(3);
@@ -288,7 +287,7 @@ class BookGoneTest : public PageMachineTest, public testing::WithParamInterface<
 
 TEST_P(BookGoneTest, NothingRunsAfterTheBookIsGone) {
   addPage(*h.book, "3", journal, {.onSetup = [this](Book& b) {
-    b.gal.voPlay({.complete = [this] { journal->note(0, "narration ended"); }});
+    b.pageMachine.voPlay({.complete = [this] { journal->note(0, "narration ended"); }});
   }});
   start();
   go(3);
@@ -314,21 +313,20 @@ TEST_P(BookGoneTest, NothingRunsAfterTheBookIsGone) {
 }
 
 const GoneCase kGone[] = {
-    {.name = "ChangeAskedFor",
-     .moment = [](harness::BookHarness& h) { h.gal().changePage(std::nullopt); }},
+    {.name = "ChangeAskedFor", .moment = [](harness::BookHarness& h) { h.control().changePage(); }},
     {.name = "TurnRunningAndAnotherWaiting",
      .moment =
          [](harness::BookHarness& h) {
-           h.gal().changePage(std::nullopt);
+           h.control().changePage();
            h.wait(100);  // page 4 built, not yet shown
-           h.gal().tran("slowBlack", {});
-           h.gal().changePage(std::nullopt);
+           h.control().tran(book::TurnFlag::SlowBlack);
+           h.control().changePage();
          }},
     {.name = "SlowBlackFadeRunning",
      .moment =
          [](harness::BookHarness& h) {
-           h.gal().tran("slowBlack", {});
-           h.gal().changePage(std::nullopt);
+           h.control().tran(book::TurnFlag::SlowBlack);
+           h.control().changePage();
            h.wait(500);
          }},
 };
@@ -351,7 +349,7 @@ TEST_F(PageMachineTest, TouchesReachAPageOnlyOnceItsSetupHasRun) {
   addPage(*h.book, "3", journal, {.onCreate = fullScreenButton("3")});
   start();
   go(2);
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(350);  // the incoming half: page 3 is drawn above page 2, its setup not yet run
   ASSERT_EQ(journal->timeOf("setup 3"), -1);
   h.tap(1024, 768);  // clear of the HUD's controls

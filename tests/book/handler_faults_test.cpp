@@ -21,7 +21,7 @@ class TeardownTest : public WholeBookTest {
     auto second = h.platform.display.newRect(nullptr, 0, 0, 10, 10);
     second->name = "chainer";
     h.book->animpresets.create({.obj = first, .time = 0.2, .x = 10, .onComplete = [this](auto&) {
-                                  h.gal().changePage(std::nullopt);
+                                  h.control().changePage();
                                 }});
     h.book->animpresets.create(
         {.obj = second, .time = 0.2, .x = 10, .onComplete = [this, second](auto&) {

@@ -17,7 +17,7 @@ class PageTurnEffectsTest : public testing_pages::WholeBookTest {
   }
   // A turn asked for begins at the next frame.
   void turn() {
-    h.gal().changePage(std::nullopt);
+    h.control().changePage();
     h.platform.runtime.frame();
   }
   int played(const std::string& sound) const {
@@ -28,7 +28,7 @@ class PageTurnEffectsTest : public testing_pages::WholeBookTest {
 };
 
 TEST_F(PageTurnEffectsTest, CurlTurnCurlsTheCaptureAwayAndLeavesTheFadeScreenClear) {
-  h.gal().tran("curl", {});
+  h.control().tran(book::TurnFlag::Curl);
   turn();
   const auto capture = h.book->pageMachine.lastCapture();
   ASSERT_TRUE(capture);
@@ -47,7 +47,7 @@ TEST_F(PageTurnEffectsTest, CurlTurnCurlsTheCaptureAwayAndLeavesTheFadeScreenCle
 }
 
 TEST_F(PageTurnEffectsTest, BlackTurnGoesThroughTheFadeColourAndEndsClear) {
-  h.gal().tran("black", {.fadeClr = FadeColor{0, 0, 1}});
+  h.control().tran(book::TurnFlag::Black, {.fadeClr = FadeColor{0, 0, 1}});
   turn();
   const auto capture = h.book->pageMachine.lastCapture();
   double highest = 0;
@@ -67,8 +67,8 @@ TEST_F(PageTurnEffectsTest, DissolveCaptureCutShortByTheNextTurnDoesNotStayOnTop
   h.wait(600);  // the switch is over; the capture is still fading
   ASSERT_FALSE(capture->removed());
   ASSERT_GT(capture->alpha, 0);
-  h.gal().tran("noTran", {});
-  h.gal().changePage(std::nullopt);
+  h.control().tran(book::TurnFlag::NoTran);
+  h.control().changePage();
   h.wait(100);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_TRUE(capture->removed());

@@ -33,7 +33,7 @@ class PageTurnTimelineTest : public testing::Test {
              .onCreate = [this](Book& b, const CreateArgs&) { checkCreate(b); },
              .onSetup = [this](Book& b) { checkSetup(b); },
              .partBodies = {[this](Book& b) {
-               b.gal.voPlay({.complete = [this] { note("narration ended"); }});
+               b.pageMachine.voPlay({.complete = [this] { note("narration ended"); }});
              }}});
     addWholeBook(*h.book, journal);
   }
@@ -52,7 +52,7 @@ class PageTurnTimelineTest : public testing::Test {
       note("tap");
       if (auto self = weak.lock()) self->isHitTestable = false;  // locks itself
       b.gal.stashTimer("next", b.platform.runtime.timers.schedule(600, [&b](platform::TimerEvent&) {
-        b.gal.changePage(std::nullopt);
+        b.pageMachine.changePage();
       }));
       return true;
     });
@@ -97,7 +97,7 @@ class PageTurnTimelineTest : public testing::Test {
 
 TEST_F(PageTurnTimelineTest, FromTheTapToTheNarration) {
   h.start();
-  h.gal().changePage(8);
+  h.control().changePage(8);
   h.wait(1000);
   page8Scene = h.platform.scenes->currentName();
   watch();

@@ -88,9 +88,9 @@ TEST(StartupTest, StateLine) {
   EXPECT_EQ(h.state(),
             "state page=cover last=cover part=- lang=eng text=1 vo=1 audio=1 paused=0 "
             "scene=scene_1 overlay=-");
-  h.gal().changePage(3);
+  h.control().changePage(3);
   h.wait(1000);
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   EXPECT_EQ(h.state(),
             "state page=3 last=cover part=1 lang=eng text=1 vo=1 audio=1 paused=0 "
             "scene=scene_2 overlay=-");
@@ -120,14 +120,14 @@ TEST_P(NarrationTest, NamedByLanguagePageAndPartCounter) {
   const NarrationCase& c = GetParam();
   harness::BookHarness h;
   auto journal = std::make_shared<Journal>();
-  auto speak = [](Book& b) { b.gal.voPlay({}); };
+  auto speak = [](Book& b) { b.pageMachine.voPlay({}); };
   addPage(*h.book, std::to_string(c.page), journal, {.partBodies = {speak, speak}});
   addWholeBook(*h.book, journal);
   h.start();
-  h.gal().changePage(c.page);
+  h.control().changePage(c.page);
   h.wait(1000);
   h.gal().lang = c.lang;
-  for (int n = 0; n < c.part; ++n) h.gal().partPlay(std::nullopt);
+  for (int n = 0; n < c.part; ++n) h.control().partPlay();
   const double asked = h.now();
   h.wait(1100);
 

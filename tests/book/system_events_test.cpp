@@ -101,7 +101,7 @@ TEST(AppleDeviceTest, NoBackKeyOrResumeHandler) {
 TEST_F(SystemEventsTest, ResumeStartsTheCurrentPageAgain) {
   start();
   go(4);
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   const auto before = sleepCalls("false").size();
   h.system().resume();
   h.wait(1000);

@@ -71,7 +71,7 @@ class TestPage : public PageModule {
   void setup() override {
     note("setup " + id_);
     if (behaviour_.onSetup) behaviour_.onSetup(book_);
-    if (behaviour_.playPartsFromSetup) book_.gal.partPlay(std::nullopt);
+    if (behaviour_.playPartsFromSetup) book_.pageMachine.partPlay();
   }
   void dispose() override {
     note("dispose " + id_);
@@ -117,7 +117,7 @@ class WholeBookTest : public testing::Test {
   }
   // Changes the page and lets the turn finish.
   void go(const PageArg& arg) {
-    h.gal().changePage(arg);
+    h.control().changePage(arg);
     h.wait(1000);
   }
 };

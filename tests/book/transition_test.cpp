@@ -32,13 +32,13 @@ TEST_F(TransitionTest, FirstSwitchIsCustomForOneMsWithoutCapture) {
   EXPECT_EQ(h.book->pageMachine.lastCapture(), nullptr);
   EXPECT_TRUE(sceneEvents.empty());
   EXPECT_EQ(h.platform.scenes->currentName(), "scene_1");
-  EXPECT_TRUE(h.gal().dissolve);
+  EXPECT_EQ(h.gal().turnFlag, TurnFlag::Dissolve);
 }
 
 struct TranCase {
   const char* name;
-  const char* before = "";  // the flag of the turn that led to the page, "" for the default
-  const char* flag;
+  std::optional<TurnFlag> before;  // the flag of the turn that led to the page
+  TurnFlag flag;
   bool capture;
   const char* effect;
   double time;
@@ -50,20 +50,20 @@ class TransitionTableTest : public TransitionTest, public testing::WithParamInte
 TEST_P(TransitionTableTest, CaptureEffectAndDuration) {
   const TranCase& c = GetParam();
   h.start();
-  if (*c.before) h.gal().tran(c.before, {});
+  if (c.before) h.control().tran(*c.before);
   go(2);
   const std::string outgoing = h.platform.scenes->currentName();
   const auto captureBefore = h.book->pageMachine.lastCapture();
 
-  h.gal().tran(c.flag, {});
-  h.gal().changePage(std::nullopt);
+  h.control().tran(c.flag);
+  h.control().changePage();
   h.wait(kFrame);  // the turn begins at the start of the next frame
 
   const auto capture = h.book->pageMachine.lastCapture();
   EXPECT_EQ(capture && capture != captureBefore, c.capture);
   if (c.capture) {
     // The curl draws the capture doubled, the page in its middle half.
-    const double doubled = std::string(c.flag) == "curl" ? 2 : 1;
+    const double doubled = c.flag == TurnFlag::Curl ? 2 : 1;
     EXPECT_EQ(capture->width(), doubled * h.book->device.screenWidth);
     EXPECT_EQ(capture->x, h.book->device.screenCenterX);
     EXPECT_EQ(h.platform.scenes->effect("custom")->outTo, c.outTo);
@@ -82,39 +82,43 @@ TEST_P(TransitionTableTest, CaptureEffectAndDuration) {
 
 const TranCase kTrans[] = {
     {.name = "Black",
-     .flag = "black",
+     .flag = TurnFlag::Black,
      .capture = true,
      .effect = "custom",
      .time = 300,
      .outTo = 1},
     {.name = "Curl",
-     .flag = "curl",
+     .flag = TurnFlag::Curl,
      .capture = true,
      .effect = "custom",
      .time = 500,
      .outTo = 0.5},
     {.name = "Book",
-     .flag = "book",
+     .flag = TurnFlag::Book,
      .capture = true,
      .effect = "custom",
      .time = 500,
      .outTo = 0.5},
     {.name = "Dissolve",
-     .flag = "dissolve",
+     .flag = TurnFlag::Dissolve,
      .capture = true,
      .effect = "custom",
      .time = 500,
      .outTo = 0.5},
-    {.name = "NoTran", .flag = "noTran", .capture = false, .effect = "crossFade", .time = 1},
-    {.name = "UnknownAfterNoTran",
-     .before = "noTran",
-     .flag = "wobble",
+    {.name = "NoTran",
+     .flag = TurnFlag::NoTran,
      .capture = false,
      .effect = "crossFade",
      .time = 1},
-    {.name = "UnknownAfterBlack",
-     .before = "black",
-     .flag = "wobble",
+    {.name = "NoneAfterNoTran",
+     .before = TurnFlag::NoTran,
+     .flag = TurnFlag::None,
+     .capture = false,
+     .effect = "crossFade",
+     .time = 1},
+    {.name = "NoneAfterBlack",
+     .before = TurnFlag::Black,
+     .flag = TurnFlag::None,
      .capture = false,
      .effect = "custom",
      .time = 300},
@@ -122,32 +126,31 @@ const TranCase kTrans[] = {
 
 INSTANTIATE_TEST_SUITE_P(Flags, TransitionTableTest, testing::ValuesIn(kTrans), harness::rowName);
 
-TEST_F(TransitionTest, UnknownFlagClearsEveryFlag) {
+TEST_F(TransitionTest, NoFlagClearsTheFlagAndKeepsTheFadeTime) {
   h.start();
-  h.gal().tran("wobble", {.fadeTime = 3});
-  EXPECT_FALSE(h.gal().black || h.gal().curl || h.gal().book || h.gal().dissolve ||
-               h.gal().noTran || h.gal().slowBlack);
+  h.control().tran(TurnFlag::None, {.fadeTime = 3});
+  EXPECT_EQ(h.gal().turnFlag, TurnFlag::None);
   EXPECT_EQ(h.gal().fadeTime, 3);
 }
 
 TEST_F(TransitionTest, TranInCreateIsOverriddenAtShow) {
-  testing_pages::addPage(*h.book, "6", journal,
-                         {.onCreate = [](Book& b, const CreateArgs&) { b.gal.tran("curl", {}); }});
+  testing_pages::addPage(*h.book, "6", journal, {.onCreate = [](Book& b, const CreateArgs&) {
+    b.pageMachine.tran(TurnFlag::Curl);
+  }});
   h.start();
   go(6);
-  EXPECT_TRUE(h.gal().dissolve);
-  EXPECT_FALSE(h.gal().curl);
+  EXPECT_EQ(h.gal().turnFlag, TurnFlag::Dissolve);
 }
 
 TEST_F(TransitionTest, FadeColourHoldsForOneTurn) {
   h.start();
   go(2);
-  h.gal().tran("black", {.fadeClr = FadeColor{1, 0, 0}});
+  h.control().tran(TurnFlag::Black, {.fadeClr = FadeColor{1, 0, 0}});
   ASSERT_TRUE(h.gal().fadeClr.has_value());
   EXPECT_EQ(h.gal().fadeClr->r, 1);
   go(std::nullopt);
   EXPECT_FALSE(h.gal().fadeClr.has_value());
-  EXPECT_TRUE(h.gal().dissolve);
+  EXPECT_EQ(h.gal().turnFlag, TurnFlag::Dissolve);
 }
 
 struct SlowBlackCase {
@@ -161,10 +164,10 @@ TEST_P(SlowBlackTest, FadesToBlackSwitchesAtOnceAndFadesBack) {
   const double seconds = GetParam().fadeTime.value_or(1);
   h.start();
   go(2);
-  h.gal().tran("slowBlack", {.fadeTime = GetParam().fadeTime});
+  h.control().tran(TurnFlag::SlowBlack, {.fadeTime = GetParam().fadeTime});
   const auto captureBefore = h.book->pageMachine.lastCapture();
   sceneEvents.clear();
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(kFrame);  // the turn begins at the start of the next frame
   const double turnStart = h.now();
   EXPECT_FALSE(h.gal().fadeTime.has_value());
@@ -198,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(FadeTimes, SlowBlackTest, testing::ValuesIn(kSlowBlack)
 TEST_F(TransitionTest, TurnAskedForDuringATurnKeepsItsOwnFlags) {
   h.start();
   go(2);
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(100);  // the dissolve to page 3 runs; page 3's show is still to come
-  h.gal().tran("slowBlack", {.fadeTime = 2});
-  h.gal().changePage(std::nullopt);
+  h.control().tran(TurnFlag::SlowBlack, {.fadeTime = 2});
+  h.control().changePage();
   h.wait(1000);  // page 3 shown (its show sets "dissolve"), then the waiting turn begins
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_EQ(journal->timeOf("create 4"), -1);
@@ -214,8 +217,8 @@ TEST_F(TransitionTest, TurnAskedForDuringATurnKeepsItsOwnFlags) {
 TEST_F(TransitionTest, PanelPauseLeavesTheBlackScreenFading) {
   h.start();
   go(2);
-  h.gal().tran("slowBlack", {});
-  h.gal().changePage(std::nullopt);
+  h.control().tran(TurnFlag::SlowBlack);
+  h.control().changePage();
   h.wait(1500);  // black, then page 3 shown and fading in from black
   ASSERT_GT(blackAlpha(), 0.3);
   ASSERT_LT(blackAlpha(), 0.95);
@@ -233,11 +236,11 @@ TEST_F(TransitionTest, PanelPauseLeavesTheBlackScreenFading) {
 TEST_F(TransitionTest, LeavingDuringTheFadeBackClearsTheBlackScreen) {
   h.start();
   go(2);
-  h.gal().tran("slowBlack", {});
-  h.gal().changePage(std::nullopt);
+  h.control().tran(TurnFlag::SlowBlack);
+  h.control().changePage();
   h.wait(1500);  // black, then page 3 shown and fading in
   ASSERT_GT(blackAlpha(), 0.3);
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(1000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_EQ(blackAlpha(), 0);
@@ -246,7 +249,7 @@ TEST_F(TransitionTest, LeavingDuringTheFadeBackClearsTheBlackScreen) {
 TEST_F(TransitionTest, CaptureFadesOutWhenTheNewPageComesIn) {
   h.start();
   go(2);
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(kFrame);
   auto capture = h.book->pageMachine.lastCapture();
   ASSERT_TRUE(capture);
@@ -259,9 +262,9 @@ TEST_F(TransitionTest, TurnAskedForDuringATurnFollowsItAndLeavesNoCapture) {
   h.start();
   go(2);
   const std::string sceneOfPage2 = h.platform.scenes->currentName();
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(300);  // page 3 is shown, its capture still fading
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(2000);
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_EQ(h.platform.scenes->currentName(), sceneOfPage2);  // two turns: back in that scene
@@ -273,10 +276,10 @@ TEST_F(TransitionTest, TurnAskedForDuringATurnFollowsItAndLeavesNoCapture) {
 TEST_F(TransitionTest, PageLeftDuringTheCaptureFadeLeavesNoCaptureWhateverTheNextTurn) {
   h.start();
   go(2);
-  h.gal().changePage(std::nullopt);
+  h.control().changePage();
   h.wait(600);  // page 3 is shown, its capture still fading
-  h.gal().tran("noTran", {});
-  h.gal().changePage(std::nullopt);
+  h.control().tran(TurnFlag::NoTran);
+  h.control().changePage();
   h.wait(1000);
   int captures = 0;
   for (const auto& object : h.platform.stage.top->children()) captures += object->name == "capture";

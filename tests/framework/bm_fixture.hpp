@@ -53,6 +53,7 @@ class HudTest : public testing::Test {
   harness::BookHarness& h() { return *harnessPtr; }
   Bm& bm() { return h().book->bm; }
   Gal& gal() { return h().gal(); }
+  PageControl& control() { return h().control(); }
   const HudGeometry& geometry() { return bm().geometry(); }
 
   // Boots the book; `pages` may add the test's own pages before the rest of the book.
@@ -66,7 +67,7 @@ class HudTest : public testing::Test {
     h().start();
   }
   void go(const PageArg& page) {
-    gal().changePage(page);
+    control().changePage(page);
     h().wait(1000);
   }
   platform::ObjectPtr object(const std::string& name) {

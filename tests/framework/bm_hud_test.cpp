@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, HudRequestTest, testing::ValuesIn(kRequestRows),
 
 TEST_F(HudTest, RibbonDropsInOverOneSecond) {
   boot();
-  gal().changePage(2);
+  control().changePage(2);
   h().wait(400);
   const double top = h().book->device.screenTop;
   EXPECT_NE(hudGroup("_bm")->y, top);
@@ -224,7 +224,7 @@ TEST_P(AdaptBMTest, ChangesTheLiveHud) {
   const AdaptRow& row = GetParam();
   boot();
   go(std::isdigit(row.page[0]) ? PageId(std::stoi(row.page)) : word(row.page));
-  gal().adaptBM(row.request);
+  control().adaptBM(row.request);
   h().wait(1100);
   EXPECT_DOUBLE_EQ(hudGroup("_bm")->alpha, row.bmAlpha);
   EXPECT_TRUE(hudGroup("_bm")->isVisible);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, AdaptBMTest, testing::ValuesIn(kAdaptRows), h
 
 TEST_F(HudTest, LanguageIndicatorShowsTheCurrentLanguage) {
   boot();
-  gal().adaptBM({});
+  control().adaptBM({});
   EXPECT_DOUBLE_EQ(object("en_on")->alpha, 1);
   EXPECT_DOUBLE_EQ(object("en_off")->alpha, 0);
   EXPECT_DOUBLE_EQ(object("mi_on")->alpha, 0);
@@ -249,17 +249,17 @@ TEST_F(HudTest, LanguageIndicatorShowsTheCurrentLanguage) {
 TEST_F(HudTest, LaterOfTwoQuickLabelsIsTheOneShown) {
   boot();
   go(2);
-  gal().adaptBM({.label = "more"});
+  control().adaptBM({.label = "more"});
   h().wait(600);
-  gal().adaptBM({.label = "cover"});
+  control().adaptBM({.label = "cover"});
   h().wait(200);
-  gal().adaptBM({.label = "back"});
+  control().adaptBM({.label = "back"});
   h().wait(1200);
   EXPECT_DOUBLE_EQ(object("_back")->alpha, 1);
   EXPECT_DOUBLE_EQ(object("_more")->alpha, 0);
   EXPECT_DOUBLE_EQ(object("_cover")->alpha, 0);
 
-  gal().adaptBM({.label = "sideways"});
+  control().adaptBM({.label = "sideways"});
   EXPECT_EQ(h().platform.log.count("adaptBM: no ribbon label sideways"), 1);
 }
 
@@ -271,7 +271,7 @@ TEST_F(HudTest, AfterDisposeNothingAnswers) {
   for (const char* event :
        {"bmInit", "navInit", "pages", "pageDispatch", "rtnCover", "volToggle", "lang_tap"})
     EXPECT_FALSE(h().platform.runtime.events.hasListener(event)) << event;
-  gal().adaptBM({.show = {"bm"}});
+  control().adaptBM({.show = {"bm"}});
   EXPECT_DOUBLE_EQ(ribbon->alpha, 1);
   h().tapObject("_volBtn");
   EXPECT_TRUE(gal().audioOn);

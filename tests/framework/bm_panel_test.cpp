@@ -42,7 +42,7 @@ class PanelTest : public HudTest {
   }
   // The home page fades its ribbon in.
   void showHomeRibbon() {
-    gal().adaptBM({.alpha = 1, .show = {"bm"}});
+    control().adaptBM({.alpha = 1, .show = {"bm"}});
     h().wait(1100);
   }
   std::string overlay() { return h().platform.scenes->overlayName(); }
@@ -289,13 +289,13 @@ TEST_F(PanelTest, ReadOffRunsTheWaitingCompletionOnceAndOnReplays) {
   auto completions = std::make_shared<int>(0);
   bootPanel([&](Book& b) {
     addPage(b, "2", journal,
-            {.parts = 1, .playPartsFromSetup = true, .partBodies = {[completions](Book& book) {
-                                                       book.gal.voPlay({.complete = [completions] {
-                                                         ++*completions;
-                                                       }});
-                                                     }}});
+            {.parts = 1,
+             .playPartsFromSetup = true,
+             .partBodies = {[completions](Book& book) {
+               book.pageMachine.voPlay({.complete = [completions] { ++*completions; }});
+             }}});
   });
-  gal().changePage(2);
+  control().changePage(2);
   while (journal->timeOf("setup 2") < 0) h().wait(17);
   h().tapObject("_bmBtn");  // within the narration's 1000 ms start delay
   h().wait(800);
@@ -338,7 +338,7 @@ TEST_P(LeaveForHomeTest, BlackTurnToTheHomePageAfter250ms) {
   gal().cover = !row.cover;
   openPanel();
   h().tapObject(row.item);
-  EXPECT_TRUE(gal().black);
+  EXPECT_EQ(gal().turnFlag, TurnFlag::Black);
   EXPECT_EQ(gal().cover, row.cover);
   EXPECT_FALSE(listening("_pages"));
   EXPECT_FALSE(listening("_bmBtn"));
@@ -385,7 +385,7 @@ TEST_F(PanelTest, CoverDiscoverClosesThenSendsTogglePg) {
   h().wait(200);
   EXPECT_EQ(*toggles, 1);
   EXPECT_FALSE(listening("_bmBtn"));
-  gal().adaptBM({.enable = true});
+  control().adaptBM({.enable = true});
   EXPECT_TRUE(listening("_bmBtn"));
   openPanel();
   EXPECT_TRUE(listening("_bmBtn"));  // the ribbon closes the panel again
@@ -421,7 +421,7 @@ TEST_F(PanelTest, VolumeButtonFollowsTheIconAcrossPages) {
 
 TEST_F(PanelTest, LanguageButtonSwitchesAndReloadsTheHomePage) {
   bootPanel();
-  gal().adaptBM({});
+  control().adaptBM({});
   h().wait(1100);
   const std::string scene = h().platform.scenes->currentName();
   auto miOn = object("mi_on"), enOn = object("en_on");

@@ -67,6 +67,41 @@ TEST_F(GalTest, ReplacedTimerRunsWhileThePageLives) {
   EXPECT_EQ(fired, std::vector<std::string>{"first"});
 }
 
+TEST_F(GalTest, PauseHoldsATimerReplacedUnderItsKey) {
+  gal.stashTimer("cd1", timer("first", 500));
+  runtime.advance(100);
+  gal.stashTimer("cd1", timer("second", 500));
+  gal.pauseAll();
+  runtime.advance(1000);
+  EXPECT_TRUE(fired.empty());
+  gal.resumeAll();
+  runtime.advance(450);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first"}));
+  runtime.advance(100);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+}
+
+// The page's own cancel ends the page's and the engine's handles; the HUD's, an overlay's and
+// the black fade, each stashed with its holder, go on.
+TEST_F(GalTest, CancelHeldEndsOnlyThatHoldersHandles) {
+  const int hud = 0, overlay = 0;
+  gal.stashTimer("page", timer("page", 100));
+  gal.stashTimer("page", timer("page again", 100));
+  gal.stashTimer("goto", timer("hud", 100), &hud);
+  gal.stashTimer("close", timer("overlay", 100), &overlay);
+  auto pageTween = tween("page tween", 100);
+  auto hudTween = tween("hud tween", 100);
+  gal.stashTransition("sun", pageTween);
+  gal.stashTransition("bmIn", hudTween);
+  gal.holdTransition(hudTween, &hud);
+  gal.cancelHeld(nullptr);
+  runtime.advance(200);
+  EXPECT_EQ(fired, (std::vector<std::string>{"hud", "overlay", "hud tween"}));
+  EXPECT_FALSE(gal.timer("page"));
+  EXPECT_TRUE(gal.timer("goto"));
+  EXPECT_FALSE(gal.transition("sun"));
+}
+
 TEST_F(GalTest, ReplacedTweenDiesWithThePage) {
   gal.stashTransition("sun", tween("first", 100));
   gal.stashTransition("sun", tween("second", 100));

@@ -79,8 +79,8 @@ class ScenetranTest : public testing::Test {
                                                     device.screenCenterX, device.screenCenterY);
   }
 
-  void turn(bool Gal::*flag) {
-    gal.*flag = true;
+  void turn(TurnFlag flag) {
+    gal.turnFlag = flag;
     scenetran.create({.obj = capture, .tether = outgoing});
   }
 
@@ -144,7 +144,7 @@ void expectFrames(const Values& actual, const Values& expected) {
 }
 
 TEST_F(ScenetranTest, BlackFadesThroughTheColourAndTakesPageSoundsToSilence) {
-  turn(&Gal::black);
+  turn(TurnFlag::Black);
   auto& top = *h.platform.stage.top;
   EXPECT_GT(top.indexOf(scenetran.fadeScreen().get()), top.indexOf(capture.get()));
   const auto samples = run({0.25, 0.5, 1}, {0.5, 0.005});
@@ -156,13 +156,13 @@ TEST_F(ScenetranTest, BlackFadesThroughTheColourAndTakesPageSoundsToSilence) {
 
 TEST_F(ScenetranTest, WithSoundOffBlackOnlyCallsTheFinalFadeLocal) {
   gal.audioOn = false;
-  turn(&Gal::black);
+  turn(TurnFlag::Black);
   const auto samples = run({0.5, 1}, {0.5, 0.005});
   expectFrames(column(samples, &Sample::volume), Values{1, 1, 1, 0});
 }
 
 TEST_F(ScenetranTest, CurlDrivesTheFilterPlaysItsSoundOnceAndClearsInTheSecondHalf) {
-  turn(&Gal::curl);
+  turn(TurnFlag::Curl);
   EXPECT_EQ(capture->effect, platform::kPageCurlEffect);
   EXPECT_EQ(capture->width(), 2 * device.screenWidth);
   EXPECT_EQ(capture->height(), 2 * device.screenHeight);
@@ -188,7 +188,7 @@ TEST_F(ScenetranTest, CurlDrivesTheFilterPlaysItsSoundOnceAndClearsInTheSecondHa
 }
 
 TEST_F(ScenetranTest, BookFoldsTheRightCornersInBothHalves) {
-  turn(&Gal::book);
+  turn(TurnFlag::Book);
   EXPECT_EQ(scenetran.fadeScreen()->alpha, 1);
   const double w = device.screenWidth, hh = device.screenHeight;
   const auto samples = run({0.25, 0.5}, {0.25, 0.005});
@@ -208,7 +208,7 @@ TEST_F(ScenetranTest, BookFoldsTheRightCornersInBothHalves) {
 }
 
 TEST_F(ScenetranTest, DissolveFadesOutPageSoundsAndTheCaptureGoesOnFadingAfterItsHandler) {
-  turn(&Gal::dissolve);
+  turn(TurnFlag::Dissolve);
   EXPECT_EQ(mixerCount("fadeOut"), 1);
   const auto samples = run({0.25, 0.5}, {0.3, 0.03});
   EXPECT_EQ(mixerCount("fadeOut"), 1);
@@ -227,7 +227,7 @@ TEST_F(ScenetranTest, DissolveFadesOutPageSoundsAndTheCaptureGoesOnFadingAfterIt
 }
 
 TEST_F(ScenetranTest, CaptureOfADissolveCutShortByAPageChangeGoesAtTheNextShow) {
-  turn(&Gal::dissolve);
+  turn(TurnFlag::Dissolve);
   run({0.5}, {0.3, 0.03});
   gal.cancelAll();  // the next page's teardown
   h.wait(1000);
@@ -237,12 +237,11 @@ TEST_F(ScenetranTest, CaptureOfADissolveCutShortByAPageChangeGoesAtTheNextShow) 
 }
 
 TEST_F(ScenetranTest, ASecondTurnStopsTheRunningEffectAndDropsItsCapture) {
-  turn(&Gal::black);
+  turn(TurnFlag::Black);
   run({0.5}, {});
   const auto first = capture;
   capture = newCapture();
-  gal.black = false;
-  turn(&Gal::dissolve);
+  turn(TurnFlag::Dissolve);
   EXPECT_TRUE(first->removed());
   EXPECT_EQ(scenetran.running(), Scenetran::Effect::Dissolve);
   EXPECT_EQ(scenetran.fadeScreen()->alpha, 0);  // the black turn's fade does not stay
@@ -253,7 +252,7 @@ TEST_F(ScenetranTest, ASecondTurnStopsTheRunningEffectAndDropsItsCapture) {
 
 TEST_F(ScenetranTest, FadeColourHoldsForTheTurnItIsGivenWith) {
   gal.fadeClr = FadeColor{1, 0.5, 0};
-  turn(&Gal::black);
+  turn(TurnFlag::Black);
   const platform::Color red = scenetran.fadeScreen()->fill.color;
   EXPECT_EQ(red.r, 1);
   EXPECT_EQ(red.g, 0.5);
@@ -261,7 +260,7 @@ TEST_F(ScenetranTest, FadeColourHoldsForTheTurnItIsGivenWith) {
   run({1}, {0.005});
   gal.fadeClr.reset();
   capture = newCapture();
-  turn(&Gal::black);
+  turn(TurnFlag::Black);
   const platform::Color black = scenetran.fadeScreen()->fill.color;
   EXPECT_EQ(black.r + black.g + black.b, 0);
 }
@@ -278,7 +277,7 @@ TEST_F(ScenetranTest, WithoutAFlagOnlyTheTetherIsRecorded) {
 }
 
 TEST_F(ScenetranTest, AFlagWithoutACaptureDoesNothingAndSaysSo) {
-  gal.curl = true;
+  gal.turnFlag = TurnFlag::Curl;
   scenetran.create({.obj = nullptr, .tether = outgoing});
   EXPECT_EQ(scenetran.running(), Scenetran::Effect::None);
   EXPECT_EQ(scenetran.fadeScreen()->alpha, 0);

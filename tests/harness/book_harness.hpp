@@ -20,6 +20,7 @@ class BookHarness : public HeadlessPlatform {
   double now() const { return platform.runtime.now(); }
 
   book::Gal& gal() { return book->gal; }
+  book::PageControl& control() { return book->pageMachine; }
   // Taps the object registered under the name (a HUD or overlay object, shown or an invisible
   // button) at the centre of its part on screen; a test failure when there is none.
   void tapObject(const std::string& name);

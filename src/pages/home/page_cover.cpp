@@ -543,7 +543,7 @@ void PageCover::togglePg(const platform::Event&) {
   if (!settled_) return;
   settled_ = false;
   hud({.enable = false});
-  s_.gal.tran("black", {});
+  s_.control.tran(TurnFlag::Black);
   if (s_.gal.cover) {
     // What the last discover face of this visit left behind, faded out.
     for (const char* key : {"navDiscover", "zekos"}) dropLayer(key);
@@ -553,7 +553,7 @@ void PageCover::togglePg(const platform::Event&) {
   }
   hud({.nilDispatch = true});
   if (isStoryPage(s_.gal.pageLast, s_.gal.pageNum)) {
-    s_.gal.changePage(s_.gal.pageLast);
+    s_.control.changePage(s_.gal.pageLast);
     return;
   }
   build("cover");
@@ -565,8 +565,8 @@ void PageCover::gotoPage1(const platform::Event&) {
   settled_ = false;
   play("btn_box", 0.5);
   touch(false);
-  s_.gal.tran("black", {.fadeClr = kStoryBrown});
-  pop("popTap", "title", 0.5, 0, [this] { s_.gal.changePage(1); });
+  s_.control.tran(TurnFlag::Black, {.fadeClr = kStoryBrown});
+  pop("popTap", "title", 0.5, 0, [this] { s_.control.changePage(1); });
 }
 
 void PageCover::gotoPages(const platform::Event& event) {
@@ -576,11 +576,12 @@ void PageCover::gotoPages(const platform::Event& event) {
   settled_ = false;
   const std::string id = tag->text();
   play("btn_box", 0.5);
-  s_.gal.tran("black", {});
+  s_.control.tran(TurnFlag::Black);
   hud({.enable = false});
   touch(false);
-  pop("popTap", id, 0.5, 0,
-      [this, id] { timer("gotoPages", 250, [this, id] { s_.gal.changePage(std::string(id)); }); });
+  pop("popTap", id, 0.5, 0, [this, id] {
+    timer("gotoPages", 250, [this, id] { s_.control.changePage(std::string(id)); });
+  });
 }
 
 // "vantle" and "ruvo" lead through the parental gate; any other name is an overlay's own.
@@ -626,7 +627,7 @@ platform::ObjectPtr PageCover::object(const std::string& name) const {
 }
 
 void PageCover::hud(const HudRequest& request) {
-  if (s_.gal.adaptBM) s_.gal.adaptBM(request);
+  s_.control.adaptBM(request);
 }
 
 void PageCover::touch(bool on) {

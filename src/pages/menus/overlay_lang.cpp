@@ -105,11 +105,12 @@ void OverlayLang::select(const platform::Event& event) {
 
 void OverlayLang::exit(std::function<void()> done) {
   Gal& gal = services.gal;
-  panelExit(panel_, 0.25, [&gal, opening = langAtOpening_, done = std::move(done)] {
+  PageControl& control = services.control;
+  panelExit(panel_, 0.25, [&gal, &control, opening = langAtOpening_, done = std::move(done)] {
     // The reload follows the hide request, in the same completion.
     const bool changed = gal.lang != opening;
     done();
-    if (changed) gal.changePage(gal.pageCur);
+    if (changed) control.changePage(gal.pageCur);
   });
 }
 

@@ -127,12 +127,12 @@ void OverlayPages::choose(const platform::Event& event) {
   if (n == 0) return;
   services.audiolist.play({.name = "btn_select", .volume = 0.5});
   services.platform.touches.setFocus(event.target);
-  services.gal.tran("curl", {});
+  services.control.tran(TurnFlag::Curl);
   services.plist.enable(group.at("thumbs"), false);
   if (const int* current = std::get_if<int>(&services.gal.pageCur)) highlight(*current, false);
   highlight(n, true);
   services.audiolist.globlDispose();
-  schedule("page", 100, [this, n] { services.gal.changePage(PageId(n)); });
+  schedule("page", 100, [this, n] { services.control.changePage(PageId(n)); });
 }
 
 }  // namespace book

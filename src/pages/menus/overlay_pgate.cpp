@@ -223,12 +223,12 @@ void OverlayPgate::pass() {
       hideOverlay();
       return;
     }
-    services.gal.blackFade(
+    services.control.blackFade(
         {.time = 0.25, .alpha = 1, .onComplete = roads_.guard([this](const platform::ObjectPtr&) {
            // A gate closed while the screen went black leads nowhere: the black lifts again.
            if (closing()) {
              services.gal.fadeBlack = false;
-             services.gal.blackFade({.time = 0.25, .alpha = 0});
+             services.control.blackFade({.time = 0.25, .alpha = 0});
              return;
            }
            services.overlays.show(overlayPath(page_), {.isModal = true, .time = 0});

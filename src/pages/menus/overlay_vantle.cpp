@@ -40,7 +40,7 @@ void OverlayVantle::create(const OverlayParams&) {
        .imgFile = "ui/exit"},
   });
   services.gal.fadeBlack = false;
-  services.gal.blackFade({.time = 0.25, .alpha = 0});
+  services.control.blackFade({.time = 0.25, .alpha = 0});
 }
 
 }  // namespace book

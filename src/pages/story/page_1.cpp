@@ -160,7 +160,7 @@ void Page1::declareStages() {
       fullScreenButton("touchPlay2",
                        [this](const TapRecord& tap) {
                          tapResponse(tap.target, {.ripple = true,
-                                                  .then = [this] { s.gal.partPlay(std::nullopt); },
+                                                  .then = [this] { s.control.partPlay(); },
                                                   .delay = 600,
                                                   .key = "next"});
                        }),
@@ -195,11 +195,7 @@ void Page1::sepiaFrame() {
 
   auto forest = std::dynamic_pointer_cast<platform::Snapshot>(object("forest"));
   if (!forest) return;
-  platform::Point at =
-      forest->contentToLocal(treesFore->parent()->localToContent({treesFore->x, treesFore->y}));
-  forest->insert(treesFore);
-  treesFore->x = at.x;
-  treesFore->y = at.y;
+  moveInto(treesFore, forest);
   forest->invalidate();
   forest->effect = platform::kSepiaEffect;
   forest->effectParams["intensity"] = 1;
@@ -209,19 +205,19 @@ void Page1::setup() {
   s.audiolist.create({.list = "p_1"});
   listen("play1", [this](const platform::Event& event) { play1(event); });
   enable(pageGroup, false);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page1::part1() {
   s.audiolist.play({.name = "forest", .volume = 0.5, .loop = true, .fadeIn = 1000.0});
-  narrate(1000);
+  narrate({.delay = 1000});
   s.animpresets.create({.obj = object("blankScreen"), .time = 1.5, .alpha = 0});
-  s.animpresets.create({.obj = layer("text1"),
-                        .time = 1,
-                        .delay = 0.5,
-                        .alpha = 1,
-                        .ease = "inQuad",
-                        .onComplete = [this](const platform::ObjectPtr&) { swapInForest(); }});
+  tween({.obj = layer("text1"),
+         .time = 1,
+         .delay = 0.5,
+         .alpha = 1,
+         .ease = "inQuad",
+         .onComplete = [this](const platform::ObjectPtr&) { swapInForest(); }});
 }
 
 // The live forest is built behind the sepia picture, which a capture of the screen then
@@ -237,7 +233,7 @@ void Page1::swapInForest() {
 
   auto grabs = layer("grabs");
   captureScene(grabs);
-  layer("text1")->removeSelf();
+  removeLayer("text1");
 
   pageGroup->insert(treesFore);
   treesFore->x = treesForeX_;
@@ -247,7 +243,7 @@ void Page1::swapInForest() {
 
   layer("btns1")->toFront();
   enable(object("foStart"), true);
-  s.gal.partPlay(std::nullopt);
+  s.control.partPlay();
 }
 
 void Page1::part2() {
@@ -267,30 +263,24 @@ void Page1::part2() {
   bg->setWidth(screenWidth);
   for (const auto& l : {foliage, bg}) l->x = screenCenterX;
 
-  textIn(2, "textOn", 3);
-  narrationGate(3000, layer("zekoBtns"));
+  textIn({.part = 2, .tag = "textOn", .delay = 3});
+  narrate({.delay = 3000, .target = layer("zekoBtns")});
 
-  s.animpresets.create({.obj = layer("grabs"),
-                        .time = 1,
-                        .alpha = 0,
-                        .ease = "inQuad",
-                        .onComplete = [this](const platform::ObjectPtr&) {
-                          layer("grabs")->removeSelf();
-                          layer("btns1")->removeSelf();
-                        }});
+  tween({.obj = layer("grabs"),
+         .time = 1,
+         .alpha = 0,
+         .ease = "inQuad",
+         .onComplete = [this](const platform::ObjectPtr&) {
+           removeLayer("grabs");
+           removeLayer("btns1");
+         }});
 
   // The birds' layers go into `peg`, which stands at the screen's centre, so that the scene
   // zooms about it.
   auto peg = layer("peg");
   peg->x = screenCenterX;
   peg->y = screenCenterY;
-  for (const char* key : {"zeko_bck", "trees", "zeko_frnt", "zekoBtns"}) {
-    auto l = layer(key);
-    platform::Point at = peg->contentToLocal(l->parent()->localToContent({l->x, l->y}));
-    peg->insert(l);
-    l->x = at.x;
-    l->y = at.y;
-  }
+  for (const char* key : {"zeko_bck", "trees", "zeko_frnt", "zekoBtns"}) moveInto(layer(key), peg);
   peg->xScale = peg->yScale = 0.95;
   foliageXScale_ = foliage->xScale;
   foliage->xScale *= 0.95;
@@ -313,14 +303,17 @@ void Page1::part2() {
     s.audiolist.play({.channel = 7, .loop = true, .list = kChorusCalls});
     s.audiolist.play({.channel = 8, .loop = true, .random = kChorusCalls});
   });
-  idleLoop(kBirdCount);
+  idleLoop({.birds = birdRun(kBirdCount)});
 }
 
 void Page1::flyFrameApart() {
   auto gone = [](const platform::ObjectPtr& l) { l->removeSelf(); };
-  auto treeBG = layer("treeBG");
-  s.animpresets.create(
-      {.obj = treeBG, .time = 2, .delay = 1, .alpha = 0, .ease = "inQuint", .onComplete = gone});
+  tween({.obj = layer("treeBG"),
+         .time = 2,
+         .delay = 1,
+         .alpha = 0,
+         .ease = "inQuint",
+         .onComplete = gone});
   struct Corner {
     const char* key;
     double time;
@@ -338,7 +331,7 @@ void Page1::flyFrameApart() {
                         .ease = "inQuint",
                         .onComplete = gone};
     if (c.top) flight.y = -100;
-    s.animpresets.create(flight);
+    tween(flight);
   }
 }
 
@@ -352,7 +345,7 @@ void Page1::play1(const platform::Event& event) {
   s.platform.audio->stop(5);
   s.audiolist.play({.name = "music1", .channel = 3, .loop = true});
   after("vanish", 1000, [this] {
-    s.gal.partPlay(std::nullopt);
+    s.control.partPlay();
     vanishNumbers();
   });
 }
@@ -397,8 +390,8 @@ void Page1::part3() {
   s.animpresets.create({.obj = object("filter"), .time = 1, .alpha = 0.1});
   for (const char* key : {"birdsFrnt", "birdsBck"})
     s.animpresets.create({.obj = layer(key), .time = 1, .alpha = 1});
-  textSwap(2, 3);
-  narrationGate(1500, object("touchPlay2"));
+  textSwap({.from = 2, .to = 3, .raise = true});
+  narrate({.delay = 1500, .target = object("touchPlay2")});
   s.audiolist.play({.name = "song", .loop = true});
   for (const char* key : {"birdsFrnt", "birdsBck"}) {
     for (const auto& child : layer(key)->children()) {

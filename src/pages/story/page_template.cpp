@@ -17,10 +17,10 @@ void PageTemplate::build() {
   };
   buildStage("setup");
 
-  part.push_back([this] { textIn(1); });
+  part.push_back([this] { textIn({.part = 1}); });
   part.push_back([this] {
     auto first = layer("text1");
-    if (first && first->alpha > 0.5) textSwap(1, 2);
+    if (first && first->alpha > 0.5) textSwap({.from = 1, .to = 2});
   });
 }
 

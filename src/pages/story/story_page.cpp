@@ -15,14 +15,27 @@ const std::vector<std::string> kChorusCalls = {
 const std::vector<std::string> kChirpCalls = {"chirp3", "chirp4", "chirp5", "chirp6", "chatter4"};
 const std::vector<std::string> kAlarmCalls = {"excite1", "excite2", "cry4", "chatter2", "male5"};
 
-StoryPage::StoryPage(const EngineServices& services, int number) : s(services), number(number) {}
+namespace {
+
+// Whether a sound request names anything to play.
+bool asksForSound(const SoundRequest& sound) {
+  return sound.name || !sound.list.empty() || !sound.random.empty() || !sound.sync.empty();
+}
+
+}  // namespace
+
+StoryPage::StoryPage(const EngineServices& services, int number)
+    : VisitScope(services, nullptr), s(services), control(services.control), number(number) {}
 
 void StoryPage::create(const CreateArgs& args) {
-  visit_.end();
+  endVisit();
+  swapping_ = false;
+  turned_ = false;
   part.clear();
   stages.clear();
   group.clear();
   pageGroup = args.pageGroup;
+  root = pageGroup;
   registry = &s.plist.registry();
 
   const Device& d = s.device;
@@ -43,23 +56,11 @@ void StoryPage::create(const CreateArgs& args) {
 
 void StoryPage::dispose() {
   leave();
-  s.platform.runtime.events.removeOwner(this);
-  visit_.end();
+  endVisit();
 }
 
 Registry& StoryPage::buildStage(const std::string& name) {
-  registry = &s.plist.createObj({.list = stages.at(name), .group = group, .pageGroup = pageGroup});
-  return *registry;
-}
-
-platform::GroupPtr StoryPage::layer(const std::string& key) const {
-  auto it = group.find(key);
-  return it == group.end() ? nullptr : it->second;
-}
-
-platform::ObjectPtr StoryPage::object(const std::string& name) const {
-  auto it = registry->find(name);
-  return it == registry->end() ? nullptr : it->second;
+  return buildStage(stages.at(name));
 }
 
 SkeletonObject* StoryPage::spine(const std::string& name) const {
@@ -69,6 +70,15 @@ SkeletonObject* StoryPage::spine(const std::string& name) const {
 
 void StoryPage::enable(const platform::ObjectPtr& target, bool flag) {
   if (target) s.plist.enable(target, flag);
+}
+
+void StoryPage::removeLayer(const std::string& key) {
+  if (auto gone = layer(key)) gone->removeSelf();
+  group.erase(key);
+}
+
+void StoryPage::moveInto(const platform::ObjectPtr& moved, const platform::GroupPtr& into) {
+  if (moved && into) into->insertKeepingPlace(moved);
 }
 
 StageRecord StoryPage::textLayer(int m, std::optional<std::string> pageText) const {
@@ -96,46 +106,77 @@ StageRecord StoryPage::fullScreenButton(const std::string& name, Dispatch dispat
           .h = screenHeight};
 }
 
-void StoryPage::textIn(int m, const std::string& tag, double delay) {
-  auto text = layer("text" + std::to_string(m));
-  if (!text) return;
-  text->toFront();
+StageRecord StoryPage::coverLayer(const std::string& name, Components fill,
+                                  std::optional<std::string> layerKey) const {
+  StageRecord cover{.gen = "rect",
+                    .name = name,
+                    .group = layerKey ? *layerKey : name,
+                    .x = screenCenterX,
+                    .y = screenCenterY,
+                    .w = screenWidth,
+                    .h = screenHeight,
+                    .alpha = 1,
+                    .gAlpha = 0};
+  cover.fill.value = std::move(fill);
+  return cover;
+}
+
+void StoryPage::stopFadeIn(const platform::GroupPtr& text, const std::string& tag) {
+  auto fading = s.gal.transition(tag);
+  if (fading && fading->running() && fading->object == text) s.animpresets.cancel({.tag = tag});
+}
+
+void StoryPage::textIn(const TextIn& text) {
+  auto shown = layer("text" + std::to_string(text.part));
+  if (!shown) return;
+  if (text.raise) shown->toFront();
   if (!s.gal.isTextOn) return;
-  s.animpresets.create({.obj = text, .tag = tag, .time = 1, .delay = delay, .alpha = 1});
+  tween({.obj = shown, .tag = text.tag, .time = 1, .delay = text.delay, .alpha = 1});
 }
 
-void StoryPage::textSwap(int from, int to) {
-  auto old = layer("text" + std::to_string(from));
-  if (!s.gal.isTextOn || !old) return;
-  s.animpresets.create(
-      {.obj = old,
-       .tag = "txtOut",
-       .time = 1,
-       .alpha = 0,
-       .onComplete = visit_.guard([this, to](const platform::ObjectPtr&) { textIn(to); })});
+void StoryPage::textOut(const TextOut& text) {
+  auto gone = layer("text" + std::to_string(text.part));
+  if (!gone || !(s.gal.isTextOn || text.always)) return;
+  stopFadeIn(gone, "txtIn");
+  tween({.obj = gone, .tag = text.tag, .time = 1, .delay = text.delay, .alpha = 0});
 }
 
-void StoryPage::narrate(double delay, std::function<void()> complete) {
-  VoOptions options{.delay = delay};
-  if (complete) options.complete = visit_.guard(std::move(complete));
-  s.gal.voPlay(options);
+void StoryPage::textSwap(const TextSwap& swap) {
+  auto old = layer("text" + std::to_string(swap.from));
+  if (!old || !(s.gal.isTextOn || swap.outAlways)) return;
+  stopFadeIn(old, swap.inTag);
+  tween({.obj = old,
+         .tag = swap.outTag,
+         .time = 1,
+         .delay = swap.outDelay,
+         .alpha = 0,
+         .onComplete = [this, swap](const platform::ObjectPtr&) {
+           textIn({.part = swap.to, .tag = swap.inTag, .delay = swap.inDelay, .raise = swap.raise});
+         }});
 }
 
-void StoryPage::narrationGate(double delay, const platform::ObjectPtr& target) {
-  narrate(delay, [this, target] { enable(target, true); });
-}
-
-void StoryPage::voiceOffWait(double delay, const platform::ObjectPtr& target, double waitMs,
-                             const std::string& key) {
-  narrate(delay, [this, target, waitMs, key] {
-    after(key, s.gal.isVoOn ? 0 : waitMs, [this, target] { enable(target, true); });
-  });
+void StoryPage::narrate(const Narration& narration) {
+  VoOptions options{.delay = narration.delay};
+  if (narration.target || narration.also) {
+    options.complete = guard([this, narration] {
+      if (narration.target) {
+        if (narration.waitOff > 0 || narration.waitOn > 0) {
+          const double wait = s.gal.isVoOn ? narration.waitOn : narration.waitOff;
+          after(narration.key, wait, [this, target = narration.target] { enable(target, true); });
+        } else {
+          enable(narration.target, true);
+        }
+      }
+      if (narration.also) narration.also();
+    });
+  }
+  control.voPlay(options);
 }
 
 void StoryPage::tapResponse(const platform::ObjectPtr& target, TapResponse response) {
   if (!target) return;
   enable(target, false);
-  s.audiolist.play({.name = response.sound, .volume = response.volume});
+  if (asksForSound(response.sound)) s.audiolist.play(response.sound);
   if (response.ripple) {
     const auto& own = fields(*target);
     s.particles1.rings({.group = pageGroup, .x = own.tX.value_or(0), .y = own.tY.value_or(0)});
@@ -147,17 +188,6 @@ void StoryPage::tapResponse(const platform::ObjectPtr& target, TapResponse respo
     response.then();
 }
 
-void StoryPage::after(const std::string& key, double ms, std::function<void()> action) {
-  auto timer = s.platform.runtime.timers.schedule(
-      ms, visit_.guard([action = std::move(action)](platform::TimerEvent&) { action(); }));
-  s.gal.stashTimer(key, timer);
-}
-
-void StoryPage::listen(const std::string& event,
-                       std::function<void(const platform::Event&)> handler) {
-  s.platform.runtime.events.addListener(event, visit_.guard(std::move(handler)), this);
-}
-
 std::string StoryPage::idleAnimation(const std::optional<RecordValue>& tag, int n) {
   std::string loop = std::to_string(n);
   if (!tag) return "loop" + loop;
@@ -166,77 +196,199 @@ std::string StoryPage::idleAnimation(const std::optional<RecordValue>& tag, int 
   return "pose" + tag->text() + "_loop" + loop;
 }
 
-void StoryPage::idleLoop(int count, const std::string& prefix) {
-  for (int n = 1; n <= count; ++n) {
-    std::string name = prefix + std::to_string(n);
-    auto holder = object(name);
-    if (!holder || !fields(*holder).spine) continue;
-    fields(*holder).spine->animation(
-        {.seq = idleAnimation(fields(*holder).tag, 1),
-         .onComplete = visit_.guard([this](const AnimationPayload& p) { idleStep(p); })});
+std::vector<std::string> StoryPage::birdRun(int count, const std::string& prefix) {
+  std::vector<std::string> birds;
+  for (int n = 1; n <= count; ++n) birds.push_back(prefix + std::to_string(n));
+  return birds;
+}
+
+void StoryPage::idleLoop(const IdleLoop& loop) {
+  for (const auto& bird : loop.birds) {
+    const int n = loop.first ? *loop.first : s.platform.runtime.random.between(loop.from, loop.to);
+    idleStep(bird, n, loop.from, loop.to);
   }
 }
 
-void StoryPage::idleStep(const AnimationPayload& payload) {
-  auto holder = object(payload.name);
+// The completion finds the bird by the name it reports and picks its next loop.
+void StoryPage::idleStep(const std::string& bird, int n, int from, int to) {
+  auto holder = object(bird);
   if (!holder || !fields(*holder).spine) return;
-  int n = s.platform.runtime.random.between(1, 2);
   fields(*holder).spine->animation(
       {.seq = idleAnimation(fields(*holder).tag, n),
-       .onComplete = visit_.guard([this](const AnimationPayload& p) { idleStep(p); })});
+       .onComplete = guard([this, from, to](const AnimationPayload& done) {
+         idleStep(done.name, s.platform.runtime.random.between(from, to), from, to);
+       })});
+}
+
+void StoryPage::animationChain(const AnimationChain& chain) {
+  if (chain.next.empty() && !chain.first) return;
+  if (!spine(chain.skeleton)) {
+    s.platform.log.print("animationChain: no skeleton " + chain.skeleton);
+    return;
+  }
+  chainStep(chain, 0);
+}
+
+// Step `index` plays `first` at 0 when there is one, else the next of the list.
+void StoryPage::chainStep(const AnimationChain& chain, std::size_t index) {
+  SkeletonObject* skeleton = spine(chain.skeleton);
+  if (!skeleton || (chain.until && chain.until())) return;
+  std::string seq;
+  if (index == 0 && chain.first) {
+    seq = *chain.first;
+  } else if (chain.next.empty()) {
+    return;
+  } else if (chain.random) {
+    const int last = static_cast<int>(chain.next.size());
+    seq = chain.next[static_cast<std::size_t>(s.platform.runtime.random.between(1, last) - 1)];
+  } else {
+    const std::size_t listed = chain.first ? index - 1 : index;
+    seq = chain.next[listed % chain.next.size()];
+  }
+  AnimationRequest request{.seq = seq, .track = chain.track, .mixThis = chain.mixThis};
+  auto onward = [this, chain, index] { chainStep(chain, index + 1); };
+  if (chain.atEvent)
+    onceAtEventOrEnd(request, onward);
+  else
+    request.onComplete = guard([onward](const AnimationPayload&) { onward(); });
+  skeleton->animation(request);
+}
+
+void StoryPage::onceAtEventOrEnd(AnimationRequest& request, std::function<void()> step) {
+  auto done = std::make_shared<bool>(false);
+  auto once = guard([done, step = std::move(step)](const AnimationPayload&) {
+    if (*done) return;
+    *done = true;
+    step();
+  });
+  request.onEvent = once;
+  request.onComplete = once;
+}
+
+void StoryPage::turnOnce(const PageArg& target) {
+  if (turned_) return;
+  turned_ = true;
+  control.changePage(target);
 }
 
 void StoryPage::flyAway(const FlyAway& flight) {
   auto holder = object(flight.bird);
   SkeletonObject* bird = spine(flight.bird);
-  if (!holder || !bird) return;
-  // Only the take-off's first event (or end) starts the flight.
-  auto started = std::make_shared<bool>(false);
-  auto leave = visit_.guard([this, holder, flight, started](const AnimationPayload&) {
+  if (!holder || !bird) {
+    s.platform.log.print("flyAway: no skeleton " + flight.bird);
+    return;
+  }
+  auto leave = [this, holder, flight] {
     SkeletonObject* flier = fields(*holder).spine.get();
-    if (!flier || *started) return;
-    *started = true;
+    if (!flier) return;
     flier->animation({.seq = "fly", .loop = true});
-    s.animpresets.create(
-        {.obj = holder,
-         .time = flight.time,
-         .x = flight.x,
-         .y = flight.y,
-         .onComplete = visit_.guard([this, flight](const platform::ObjectPtr& gone) {
-           s.plist.spinetrigger().dispose(gone);
-           if (!flight.remove) return;
-           gone->removeSelf();
-           s.plist.clearEntry(flight.bird);
-         })});
-  });
-  AnimationRequest takeOff{.seq = flight.takeOff};
+    if (asksForSound(flight.sound)) s.audiolist.play(flight.sound);
+    platform::Point to{flight.x, flight.y};
+    if (flight.contentTarget && holder->parent()) to = holder->parent()->contentToLocal(to);
+    tween({.obj = holder,
+           .tag = flight.tag,
+           .time = flight.time,
+           .x = to.x,
+           .y = to.y,
+           .onComplete = [this, flight](const platform::ObjectPtr& left) {
+             s.plist.spinetrigger().dispose(left);
+             if (flight.remove) {
+               left->removeSelf();
+               s.plist.clearEntry(flight.bird);
+             }
+             if (flight.gone) flight.gone();
+           }});
+    if (flight.onFlight) flight.onFlight();
+  };
+  AnimationRequest takeOff{.seq = flight.takeOff, .mixThis = flight.mixTime};
   if (flight.atEvent)
-    takeOff.onEvent = leave;
+    onceAtEventOrEnd(takeOff, leave);
   else
-    takeOff.onComplete = leave;
+    takeOff.onComplete = guard([leave](const AnimationPayload&) { leave(); });
   bird->animation(takeOff);
 }
 
 void StoryPage::stageSwap(const StageSwap& swap) {
   auto cover = layer(swap.cover);
-  if (!cover) return;
+  if (!cover) {
+    s.platform.log.print("stageSwap: no cover layer " + swap.cover);
+    return;
+  }
+  if (swapping_) {
+    s.platform.log.print("stageSwap: a swap is already under way");
+    return;
+  }
+  swapping_ = true;
   cover->toFront();
-  s.animpresets.create({.obj = cover,
-                        .time = swap.time,
-                        .alpha = 1,
-                        .onComplete = visit_.guard([this, swap, cover](const platform::ObjectPtr&) {
-                          if (swap.stopEverything) {
-                            s.plist.spinetrigger().dispose(*registry);
-                            s.gal.cancelAllTimers();
-                          }
-                          std::vector<platform::ObjectPtr> keep = {cover};
-                          for (const auto& key : swap.keep)
-                            if (auto kept = layer(key)) keep.push_back(kept);
-                          s.scTable.cleanGroup(pageGroup, keep);
-                          if (swap.nextList) swap.nextList();
-                          cover->toFront();
-                          s.animpresets.create({.obj = cover, .time = swap.time, .alpha = 0});
-                        })});
+  tween({.obj = cover,
+         .tag = swap.inTag,
+         .time = swap.time,
+         .alpha = 1,
+         .onComplete = [this, swap, cover](const platform::ObjectPtr&) {
+           if (swap.stopEverything) {
+             s.plist.spinetrigger().dispose(*registry);
+             cancelTimers();
+           }
+           std::vector<platform::ObjectPtr> keep = {cover};
+           for (const auto& key : swap.keep)
+             if (auto kept = layer(key)) keep.push_back(kept);
+           s.scTable.cleanGroup(pageGroup, keep);
+           if (swap.nextList) swap.nextList();
+           cover->toFront();
+           tween({.obj = cover,
+                  .tag = swap.outTag,
+                  .time = swap.time,
+                  .alpha = 0,
+                  .onComplete = [this, swap](const platform::ObjectPtr&) {
+                    swapping_ = false;
+                    if (swap.revealed) swap.revealed();
+                  }});
+         }});
+}
+
+void StoryPage::forestLight(const ForestLight& light) {
+  const platform::Color yellow{1, 1, 0, 0.15};
+  s.particles1.starTwinkle({.obj = "images/shared/dapple.png",
+                            .w = 58,
+                            .h = 16,
+                            .count = 50,
+                            .group = layer(light.dapple),
+                            .Y1 = 0,
+                            .Y2 = 300,
+                            .fill = {1, 1, 0, light.dappleAlpha},
+                            .time = 4});
+  s.particles1.starTwinkle({.obj = std::vector<TwinkleImage>{{"images/shared/ray1.png", 511, 726},
+                                                             {"images/shared/ray2.png", 567, 711},
+                                                             {"images/shared/ray3.png", 850, 711}},
+                            .count = 2,
+                            .group = layer(light.rays),
+                            .Y1 = 0,
+                            .Y2 = 100,
+                            .fill = yellow,
+                            .time = 4,
+                            .scale = "off"});
+}
+
+void StoryPage::nightStars(const std::string& layerKey) {
+  s.particles1.starTwinkle(
+      {.obj = "images/shared/star.png", .w = 45, .h = 45, .count = 80, .group = layer(layerKey)});
+}
+
+void StoryPage::nightCalls() {
+  s.audiolist.play({.name = "crickets", .channel = 3, .loop = true});
+  every("pork", 5000, 0, [this](int) { s.audiolist.play({.name = "morepork", .channel = 4}); });
+}
+
+int StoryPage::cloudDrift(const CloudDrift& drift) {
+  return onFrame([this, drift](double) {
+    auto clouds = layer(drift.layer);
+    if (!clouds) return;
+    for (const auto& cloud : clouds->children()) {
+      const double width = cloud->width();
+      cloud->x -= (screenWidth - width) * drift.rate;
+      if (cloud->x < -width / 2) cloud->x = screenWidth + width / 2;
+    }
+  });
 }
 
 void StoryPage::sendBookmark(const BookmarkParams& params) {
@@ -244,7 +396,7 @@ void StoryPage::sendBookmark(const BookmarkParams& params) {
 }
 
 void StoryPage::adaptBM(const HudRequest& request) {
-  if (s.gal.adaptBM) s.gal.adaptBM(request);
+  control.adaptBM(request);
 }
 
 platform::ObjectPtr StoryPage::captureScene(const platform::GroupPtr& into) {

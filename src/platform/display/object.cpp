@@ -180,6 +180,16 @@ void Group::insert(std::size_t index, const ObjectPtr& child) {
   child->removed_ = false;
 }
 
+void Group::insertKeepingPlace(const ObjectPtr& child) {
+  if (!child || child.get() == this) return;
+  if (const Group* from = child->parent()) {
+    const Point at = contentToLocal(from->localToContent({child->x, child->y}));
+    child->x = at.x;
+    child->y = at.y;
+  }
+  insert(child);
+}
+
 void Group::detach(DisplayObject* child) {
   std::erase_if(children_, [child](const ObjectPtr& c) { return c.get() == child; });
   child->parent_ = nullptr;

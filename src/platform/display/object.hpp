@@ -156,6 +156,9 @@ class Group : public DisplayObject {
   // Inserts on top, or at `index` (0 is the back). A child of another group moves here.
   void insert(const ObjectPtr& child);
   void insert(std::size_t index, const ObjectPtr& child);
+  // Inserts on top, with the child's position moved so that it stays where it was on screen;
+  // its own scale and rotation stay as they are.
+  void insertKeepingPlace(const ObjectPtr& child);
   // Takes the child out of the tree; the removed object and its descendants stay removed.
   void remove(const ObjectPtr& child);
   int indexOf(const DisplayObject* child) const;

@@ -58,10 +58,10 @@ class PageCoverTest : public testing::Test {
   }
   // Turns to another page and comes back to the home page on the face `cover` names.
   void revisit(const PageId& via, bool cover) {
-    h.gal().changePage(via);
+    h.control().changePage(via);
     h.wait(1000);
     h.gal().cover = cover;
-    h.gal().changePage(std::string("cover"));
+    h.control().changePage(std::string("cover"));
     h.wait(700);
   }
 };
@@ -160,7 +160,7 @@ TEST_P(TaskDisplayTest, FillsStickersAndCelebrations) {
     h.gal().zekoTasks[i].done = c.tasks[i].second;
   }
   h.gal().cover = false;
-  h.gal().changePage(std::string("cover"));
+  h.control().changePage(std::string("cover"));
   h.wait(700);  // the turn and the setup
   const auto facePlays = plays("cover_popUp");
   ASSERT_FALSE(facePlays.empty());
@@ -400,13 +400,13 @@ TEST_F(PageCoverTest, RandomTapsLeaveAWholeFace) {
         std::get<std::string>(h.gal().pageCur) != "cover") {
       h.wait(1000);
       h.gal().cover = coin(random);
-      h.gal().changePage(std::string("cover"));
+      h.control().changePage(std::string("cover"));
       h.wait(700);
     }
   }
   h.wait(6000);
   if (h.gal().pageCur != PageId(std::string("cover"))) {
-    h.gal().changePage(std::string("cover"));
+    h.control().changePage(std::string("cover"));
     h.wait(1000);
   }
   settle();

@@ -51,7 +51,7 @@ class PageGridTest : public MenuOverlayTest {
  protected:
   void SetUp() override {
     start();
-    h.gal().changePage(PageId(5));
+    h.control().changePage(PageId(5));
     h.wait(1000);
     show("pages", {.navWidth = 306}, 0);
     grid = dynamic_cast<OverlayPages*>(h.book->overlays.shown());
@@ -88,7 +88,7 @@ TEST_F(PageGridTest, ATapMovesTheFrameAndTurnsWithTheCurlAfter100Ms) {
   h.tap("9");
   EXPECT_TRUE(framed(cells[8]));
   EXPECT_FALSE(framed(cells[4]));
-  EXPECT_TRUE(h.gal().curl);
+  EXPECT_EQ(h.gal().turnFlag, book::TurnFlag::Curl);
   h.tap("12");  // no other thumbnail reacts; each tap runs two frames
   EXPECT_EQ(pageIdText(h.gal().pageCur), "5");
   h.wait(30);

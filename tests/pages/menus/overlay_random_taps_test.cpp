@@ -32,7 +32,7 @@ class RandomTapsTest : public MenuOverlayTest, public testing::WithParamInterfac
 TEST_P(RandomTapsTest, NeverCrashNorLeaveTheBookPausedNorPassTheGateWithoutItsCode) {
   const TapRow& row = GetParam();
   start();
-  h.gal().changePage(PageId(3));
+  h.control().changePage(PageId(3));
   h.wait(1000);
   std::mt19937 random(14);
   std::uniform_real_distribution<double> x(0, h.book->device.screenWidth);
@@ -49,7 +49,7 @@ TEST_P(RandomTapsTest, NeverCrashNorLeaveTheBookPausedNorPassTheGateWithoutItsCo
   int passes = 0, stores = 0, informations = 0;
   auto open = [&] {
     if (pageIdText(h.gal().pageCur) != "3") {
-      h.gal().changePage(PageId(3));
+      h.control().changePage(PageId(3));
       h.wait(1000);
     }
     h.book->overlays.show(overlayPath(row.overlay), overlayRequest(row.overlay, row.params));

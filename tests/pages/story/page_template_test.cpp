@@ -25,7 +25,7 @@ struct TemplateTest : testing::Test {
   void SetUp() override {
     pages_test::standAsPage1(h, makeTemplate);
     h.start();
-    h.gal().changePage(1);
+    h.control().changePage(1);
     h.wait(kTurn);
   }
   platform::ObjectPtr layer(const std::string& name) { return h.find(name); }
@@ -81,10 +81,10 @@ struct TextSwapTest : TemplateTest, testing::WithParamInterface<SwapRow> {};
 
 TEST_P(TextSwapTest, PartsBringTheirTextInOnlyWithTextOn) {
   h.gal().isTextOn = GetParam().textOn;
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   h.wait(1100);
   EXPECT_NEAR(layer("gp.text1")->alpha, GetParam().text1AfterPart1, 1e-9);
-  h.gal().partPlay(std::nullopt);
+  h.control().partPlay();
   h.wait(1100);
   EXPECT_NEAR(layer("gp.text1")->alpha, GetParam().text1AfterPart2, 1e-9);
   // The second layer fades in only once the first has faded out.
@@ -129,7 +129,7 @@ class GatedPage : public book::StoryPage {
 
   void setup() override {
     enable(object("btn"), false);
-    s.gal.partPlay(std::nullopt);
+    s.control.partPlay();
   }
 
   double partStart = -1;
@@ -138,15 +138,12 @@ class GatedPage : public book::StoryPage {
  protected:
   void build() override {
     stages["setup"] = {fullScreenButton("btn", [this](const book::TapRecord& tap) {
-      tapResponse(tap.target, {.then = [this] { s.gal.partPlay(std::nullopt); }, .delay = 600});
+      tapResponse(tap.target, {.then = [this] { s.control.partPlay(); }, .delay = 600});
     })};
     buildStage("setup");
     part.push_back([this] {
       partStart = s.platform.runtime.now();
-      if (waitMs_ > 0)
-        voiceOffWait(1000, object("btn"), waitMs_, "vo");
-      else
-        narrationGate(1000, object("btn"));
+      narrate({.delay = 1000, .target = object("btn"), .waitOff = waitMs_});
     });
     part.push_back([this] { ++secondParts; });
   }
@@ -172,7 +169,7 @@ struct NarrationGateTest : testing::Test {
     h->book->pages.add(book::pageModulePath("2"), makeTemplate);
     h->start();
     h->gal().isVoOn = voOn;
-    h->gal().changePage(1);
+    h->control().changePage(1);
     h->wait(kTurn);
     ASSERT_GT(page->partStart, 0);
   }
@@ -234,7 +231,7 @@ TEST_F(NarrationGateTest, TwoQuickTapsGiveOnePartChange) {
 TEST_F(NarrationGateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
   open(2000, false);
   auto button = h->find("btn");
-  h->gal().changePage(2);
+  h->control().changePage(2);
   h->wait(kTurn + 2000);
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
   EXPECT_FALSE(button->hasTouchListener());
@@ -243,7 +240,7 @@ TEST_F(NarrationGateTest, TeardownDuringAPendingWaitFiresNothingOnTheNextPage) {
 TEST_F(NarrationGateTest, TeardownDuringTheTapDelayRunsNoPartOnTheNextPage) {
   open(0, false);
   h->tap("btn");
-  h->gal().changePage(2);
+  h->control().changePage(2);
   h->wait(kTurn + 1000);
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
   EXPECT_FALSE(h->gal().part.has_value());
@@ -258,7 +255,7 @@ TEST(PageHelperTest, OpensTheParentalGateBoundForTheMakersOverlay) {
     return std::make_unique<book::PageHelper>(services);
   });
   h.start();
-  h.gal().changePage(1);
+  h.control().changePage(1);
   double shownAt = -1;
   for (int frame = 0; frame < 200 && shownAt < 0; ++frame) {
     h.wait(1000.0 / 60);
