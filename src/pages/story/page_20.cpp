@@ -279,12 +279,12 @@ void Page20::build() {
 void Page20::setup() {
   s.audiolist.create({.list = "p_20"});
   enable(object("next"), false);
-  s.gal.partPlay(std::nullopt);
+  control.partPlay();
 }
 
 void Page20::part1() {
-  textIn(1);
-  narrationGate(kNarrationDelay, object("next"));
+  textIn({.part = 1});
+  narrate({.delay = kNarrationDelay, .target = object("next")});
 
   if (SkeletonObject* rat = spine("ratty"))
     rat->animation(std::vector<AnimationRequest>{
@@ -292,8 +292,7 @@ void Page20::part1() {
         {.seq = "stop", .delay = 2, .mixTime = 0.2},
         {.seq = "hold1", .loop = true, .mixTime = 0.2},
     });
-  if (auto ratty = object("ratty"))
-    s.animpresets.create({.obj = ratty, .time = 2, .x = ratty->x + 300});
+  if (auto ratty = object("ratty")) tween({.obj = ratty, .time = 2, .x = ratty->x + 300});
   if (SkeletonObject* fantail = spine("fantail")) fantail->animation({.seq = "loop", .loop = true});
 
   s.audiolist.play({.sync = {
@@ -306,9 +305,9 @@ void Page20::part1() {
 
 // Both uses of the button, over the fantail and over the whole screen.
 void Page20::onNext(const TapRecord& tap) {
-  tapResponse(tap.target, {.sound = "btn_select",
+  tapResponse(tap.target, {.sound = {.name = "btn_select"},
                            .ripple = true,
-                           .then = [this] { s.gal.partPlay(std::nullopt); },
+                           .then = [this] { control.partPlay(); },
                            .delay = kTapDelay,
                            .key = "nxt"});
 }
@@ -316,21 +315,28 @@ void Page20::onNext(const TapRecord& tap) {
 void Page20::part2() {
   growNext();
   for (const char* key : {"bg1", "back1", "branch", "rat"})
-    s.animpresets.create({.obj = layer(key), .time = 1, .alpha = 0});
-  fadeOutText1();
+    tween({.obj = layer(key), .time = 1, .alpha = 0});
+  textOut({.part = 1});
+  // Text 2 waits for a timer; the button comes on 1000 ms after its narration, whatever the
+  // narration switch.
   after("txt", 2000, [this] {
-    textIn(2);
-    narrate(kNarrationDelay,
-            [this] { after("next", 1000, [this] { enable(object("next"), true); }); });
+    textIn({.part = 2});
+    narrate({.delay = kNarrationDelay,
+             .target = object("next"),
+             .waitOff = 1000,
+             .waitOn = 1000,
+             .key = "next"});
   });
 
-  // The flight ends at a content position; the holder's layer may stand anchored anywhere.
+  // Out to the left at its own height.
   if (auto holder = object("fantail")) {
-    auto birds = layer("fantail");
-    platform::Point end =
-        birds->contentToLocal({kFlightEndX, birds->localToContent({holder->x, holder->y}).y});
-    flyAway(
-        {.bird = "fantail", .atEvent = false, .x = end.x, .y = end.y, .time = 2.5, .remove = true});
+    flyAway({.bird = "fantail",
+             .atEvent = false,
+             .x = kFlightEndX,
+             .y = holder->parent()->localToContent({holder->x, holder->y}).y,
+             .contentTarget = true,
+             .time = 2.5,
+             .remove = true});
   }
 
   s.audiolist.play({.name = "fantail"});
@@ -350,14 +356,6 @@ void Page20::growNext() {
   platform::Point centre = layer("fantail")->contentToLocal({screenCenterX, screenCenterY});
   next->x = centre.x;
   next->y = centre.y;
-}
-
-// Text 1 leaves; a fade-in of it still running is ended first, so the two do not fight.
-void Page20::fadeOutText1() {
-  auto text = layer("text1");
-  if (!s.gal.isTextOn || !text) return;
-  s.animpresets.cancel({.tag = "txtIn"});
-  s.animpresets.create({.obj = text, .tag = "txtOut", .time = 1, .alpha = 0});
 }
 
 }  // namespace book

@@ -24,7 +24,6 @@ class Page20 : public StoryPage {
   void onNext(const TapRecord& tap);
   void part2();
   void growNext();
-  void fadeOutText1();
 };
 
 }  // namespace book

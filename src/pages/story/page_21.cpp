@@ -263,9 +263,9 @@ void Page21::declareStages() {
       fullScreenButton(
           "next",
           [this](const TapRecord& tap) {
-            tapResponse(tap.target, {.sound = "btn_select", .ripple = true, .then = [this] {
-                                       s.gal.partPlay(std::nullopt);
-                                     }});
+            tapResponse(tap.target, {.sound = {.name = "btn_select"},
+                                     .ripple = true,
+                                     .then = [this] { control.partPlay(); }});
           },
           "btns"),
       {.gen = "text",
@@ -391,16 +391,6 @@ void Page21::pinTreesOnNull() {
   trees->anchorChildren = false;
 }
 
-// Into another group, keeping its place on the screen.
-void Page21::moveInto(const platform::ObjectPtr& object, const platform::GroupPtr& into) {
-  if (!object || !into || !object->parent()) return;
-  platform::Point at =
-      into->contentToLocal(object->parent()->localToContent({object->x, object->y}));
-  into->insert(object);
-  object->x = at.x;
-  object->y = at.y;
-}
-
 // Twelve slots in `zekos`, each a group under its row's name holding one rect of that name;
 // the first pictures are the twelve rows in a random order.
 void Page21::buildPortraits() {
@@ -444,13 +434,13 @@ void Page21::showPicture(std::size_t slot, std::size_t row) {
 void Page21::setup() {
   s.audiolist.create({.list = "p_21"});
   enable(object("next"), false);
-  s.gal.partPlay(std::nullopt);
+  control.partPlay();
   listen("navOut", [this](const platform::Event& event) { navOut(event); });
 }
 
 void Page21::part1() {
-  textIn(1, "textOn");
-  narrationGate(kNarrationDelay, object("next"));
+  textIn({.part = 1, .tag = "textOn"});
+  narrate({.delay = kNarrationDelay, .target = object("next")});
   lightShafts();
   s.audiolist.play({.name = "forest", .channel = 5, .volume = 0.5, .loop = true});
   drumLoop();
@@ -475,7 +465,7 @@ void Page21::lightShafts() {
 // the cymbal and the theme, once.
 void Page21::drumLoop() {
   if (!isEnding_) {
-    s.audiolist.play({.name = "drum", .volume = 0.5, .onComplete = [this] { drumLoop(); }});
+    s.audiolist.play({.name = "drum", .volume = 0.5, .onComplete = guard([this] { drumLoop(); })});
     return;
   }
   s.audiolist.play({.name = "cymbal", .volume = 0.5});
@@ -489,23 +479,21 @@ void Page21::fadeInPortraits() {
     do slot = random.between(0, static_cast<int>(kSlots) - 1);
     while (!ScTable::addUnique(fadeInOrder_, slot));
     auto index = static_cast<std::size_t>(slot);
-    s.animpresets.create(
-        {.obj = object(kPortraits[index].name),
-         .time = 2,
-         .delay = 0.5 * k,
-         .alpha = 0.5,
-         .onComplete = [this, index](const platform::ObjectPtr&) { portraitCycle(index); }});
+    tween({.obj = object(kPortraits[index].name),
+           .time = 2,
+           .delay = 0.5 * k,
+           .alpha = 0.5,
+           .onComplete = [this, index](const platform::ObjectPtr&) { portraitCycle(index); }});
   }
 }
 
 // Out, a new picture of the slot's type from another row, in, a pause, and again. Each step
 // starts at the end of the one before, so no two fades of one slot overlap.
 void Page21::portraitCycle(std::size_t slot) {
-  s.animpresets.create(
-      {.obj = object(kPortraits[slot].name),
-       .time = 1,
-       .alpha = 0,
-       .onComplete = [this, slot](const platform::ObjectPtr&) { changePortrait(slot); }});
+  tween({.obj = object(kPortraits[slot].name),
+         .time = 1,
+         .alpha = 0,
+         .onComplete = [this, slot](const platform::ObjectPtr&) { changePortrait(slot); }});
 }
 
 void Page21::changePortrait(std::size_t slot) {
@@ -514,35 +502,35 @@ void Page21::changePortrait(std::size_t slot) {
   do row = static_cast<std::size_t>(random.between(0, static_cast<int>(kSlots) - 1));
   while (kPortraits[row].type != slotType_[slot] || row == slot);
   showPicture(slot, row);
-  s.animpresets.create({.obj = object(kPortraits[slot].name),
-                        .time = 1,
-                        .alpha = 0.5,
-                        .onComplete = [this, slot](const platform::ObjectPtr&) {
-                          ++changeCount_;
-                          after("change" + std::to_string(changeCount_),
-                                s.platform.runtime.random.between(500, 2000),
-                                [this, slot] { portraitCycle(slot); });
-                        }});
+  tween({.obj = object(kPortraits[slot].name),
+         .time = 1,
+         .alpha = 0.5,
+         .onComplete = [this, slot](const platform::ObjectPtr&) {
+           ++changeCount_;
+           after("change" + std::to_string(changeCount_),
+                 s.platform.runtime.random.between(500, 2000),
+                 [this, slot] { portraitCycle(slot); });
+         }});
 }
 
 void Page21::part2() {
   if (auto text = layer("text1"); text && s.gal.isTextOn) {
     // A fade-in still running would bring the text back.
     s.animpresets.cancel({.tag = "textOn"});
-    s.animpresets.create({.obj = text, .tag = "txtOut", .time = 0.5, .alpha = 0});
+    tween({.obj = text, .tag = "txtOut", .time = 0.5, .alpha = 0});
   }
-  s.animpresets.create({.obj = layer("zekos"), .time = 1, .alpha = 0});
+  tween({.obj = layer("zekos"), .time = 1, .alpha = 0});
   adaptBM({.alpha = 0, .time = 0.5, .fade = {"bm", "volNav"}});
 
-  s.animpresets.create({.obj = layer("trees"), .time = 2, .scale = 0.8});
-  s.animpresets.create({.obj = layer("foliage"), .time = 2, .xScale = 0.9 * scale, .yScale = 0.9});
+  tween({.obj = layer("trees"), .time = 2, .scale = 0.8});
+  tween({.obj = layer("foliage"), .time = 2, .xScale = 0.9 * scale, .yScale = 0.9});
 
   auto credits = layer("credits");
   credits->toFront();
-  s.animpresets.create({.obj = credits, .time = 0.5, .delay = 2.5, .alpha = 1});
+  tween({.obj = credits, .time = 0.5, .delay = 2.5, .alpha = 1});
 
   layer("foreTrees")->alpha = 1;
-  s.animpresets.create({.obj = layer("treeBG"), .time = 2, .alpha = 1});
+  tween({.obj = layer("treeBG"), .time = 2, .alpha = 1});
   slideFrameIn();
 
   s.audiolist.play({.name = "brush", .volume = 0.4});
@@ -574,7 +562,7 @@ void Page21::slideFrameIn() {
                        .ease = "outCubic"};
     if (std::string(c.key) == "treeTR")
       slide.onComplete = [this](const platform::ObjectPtr&) { captureFrame(); };
-    s.animpresets.create(slide);
+    tween(slide);
   }
 }
 
@@ -590,14 +578,14 @@ void Page21::captureFrame() {
   (*registry)["capture"] = picture;
   picture->effect = platform::kSepiaEffect;
   picture->effectParams["intensity"] = 1;
-  s.animpresets.create({.obj = picture,
-                        .tag = "sepia",
-                        .time = 2,
-                        .alpha = 1,
-                        .onComplete = [this](const platform::ObjectPtr&) {
-                          s.gal.cancelAll();
-                          rollCredits();
-                        }});
+  tween({.obj = picture,
+         .tag = "sepia",
+         .time = 2,
+         .alpha = 1,
+         .onComplete = [this](const platform::ObjectPtr&) {
+           cancelAll();
+           rollCredits();
+         }});
 }
 
 // The credits scroll up until their bottom edge meets the top of the screen; then the legal
@@ -605,13 +593,12 @@ void Page21::captureFrame() {
 void Page21::rollCredits() {
   auto credits = layer("credits");
   s.anchorgroups.create(credits, 0.5, 1);
-  s.animpresets.create(
-      {.obj = credits, .time = 25, .y = 0, .onComplete = [this](const platform::ObjectPtr&) {
-         auto legal = layer("copyright");
-         legal->toFront();
-         s.animpresets.create({.obj = legal, .time = 1, .alpha = 1});
-         after("nav", 1000, [this] { popEndMenu(); });
-       }});
+  tween({.obj = credits, .time = 25, .y = 0, .onComplete = [this](const platform::ObjectPtr&) {
+           auto legal = layer("copyright");
+           legal->toFront();
+           tween({.obj = legal, .time = 1, .alpha = 1});
+           after("nav", 1000, [this] { popEndMenu(); });
+         }});
 }
 
 void Page21::popEndMenu() {
@@ -619,13 +606,13 @@ void Page21::popEndMenu() {
     auto icon = object(kIcons[i]);
     if (!icon) continue;
     icon->xScale = icon->yScale = 1.3;
-    s.animpresets.create({.obj = icon,
-                          .tag = icon->name,
-                          .time = 2,
-                          .delay = 0.1 * static_cast<double>(i),
-                          .scale = 1,
-                          .alpha = 1,
-                          .ease = "outElastic"});
+    tween({.obj = icon,
+           .tag = icon->name,
+           .time = 2,
+           .delay = 0.1 * static_cast<double>(i),
+           .scale = 1,
+           .alpha = 1,
+           .ease = "outElastic"});
     std::string n = std::to_string(i + 1);
     after("popSnd" + n, 100.0 * static_cast<double>(i),
           [this, n] { s.audiolist.play({.name = "pop" + n, .volume = 0.5}); });
@@ -634,12 +621,12 @@ void Page21::popEndMenu() {
     auto label = object(kLabels[i]);
     if (!label) continue;
     label->xScale = label->yScale = 1.3;
-    s.animpresets.create({.obj = label,
-                          .time = 0.25,
-                          .delay = 0.2 + 0.1 * static_cast<double>(i),
-                          .scale = 1,
-                          .alpha = 1,
-                          .ease = "outQuad"});
+    tween({.obj = label,
+           .time = 0.25,
+           .delay = 0.2 + 0.1 * static_cast<double>(i),
+           .scale = 1,
+           .alpha = 1,
+           .ease = "outQuad"});
   }
 }
 
@@ -655,19 +642,18 @@ void Page21::navOut(const platform::Event& event) {
   s.animpresets.cancel({.tag = icon->name});
   icon->alpha = 1;
   icon->xScale = icon->yScale = 0.8;
-  s.animpresets.create(
-      {.obj = icon,
-       .tag = icon->name,
-       .time = 0.25,
-       .scale = 1,
-       .ease = "outElastic",
-       .onComplete = [this, name = icon->name](const platform::ObjectPtr&) { leaveBy(name); }});
+  tween({.obj = icon,
+         .tag = icon->name,
+         .time = 0.25,
+         .scale = 1,
+         .ease = "outElastic",
+         .onComplete = [this, name = icon->name](const platform::ObjectPtr&) { leaveBy(name); }});
 }
 
 void Page21::leaveBy(const std::string& icon) {
   if (icon == "iDiscover" || icon == "iCover") {
     s.gal.cover = icon == "iCover";
-    s.gal.changePage(PageId(std::string("cover")));
+    control.changePage(PageId(std::string("cover")));
     return;
   }
   // The maker's information only through the parental gate; the menu answers again later.

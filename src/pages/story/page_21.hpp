@@ -37,7 +37,6 @@ class Page21 : public StoryPage {
   void declareStages();
   void arrangeLayers();
   void pinTreesOnNull();
-  void moveInto(const platform::ObjectPtr& object, const platform::GroupPtr& into);
   void buildPortraits();
   void showPicture(std::size_t slot, std::size_t row);
 

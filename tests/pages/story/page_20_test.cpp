@@ -38,7 +38,7 @@ struct Page20Test : testing::Test {
     h->start();
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    h->gal().changePage(20);
+    h->control().changePage(20);
     ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
     part1At = h->now();
   }
@@ -336,7 +336,7 @@ TEST_P(Page20LeaveTest, ThePageLeftDuringATimerRunsNothingOnTheNextPage) {
   ASSERT_TRUE(h->gal().timerStash().count(row.name)) << row.name;
   std::size_t tones = records("play", "pg20_tone").size();
   double text2Alpha = text2->alpha;
-  h->gal().changePage(21);
+  h->control().changePage(21);
   ASSERT_TRUE(waitFor([&] { return turnedTo21(); }, 1000));
   h->wait(5000);
   EXPECT_TRUE(turnedTo21());

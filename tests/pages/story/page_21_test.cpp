@@ -59,7 +59,7 @@ struct Page21Test : testing::Test {
   void open(bool voOn = false) {
     if (!h) boot();
     h->gal().isVoOn = voOn;
-    h->gal().changePage(21);
+    h->control().changePage(21);
     ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
     part1At = h->now();
   }
@@ -250,7 +250,7 @@ TEST_F(Page21Test, TwelveDifferentFirstPicturesAndCyclesWithinTheirTypeAwayFromT
       }
     }
     for (int slot = 1; slot <= kSlots; ++slot) EXPECT_TRUE(faded[slot]) << slotName(slot);
-    h->gal().changePage("cover");
+    h->control().changePage("cover");
     h->wait(2000);
   }
   EXPECT_GT(orders.size(), 6u);
@@ -402,7 +402,7 @@ TEST_F(Page21Test, LeavingInPartOneStopsTheDrumAndLaterNavOutDoesNothing) {
   open(false);
   auto icon = h->find("iCover");
   h->wait(2500);
-  h->gal().changePage("cover");
+  h->control().changePage("cover");
   ASSERT_TRUE(waitFor([&] { return h->findOnScreen("start") != nullptr; }, 5000));
   std::size_t drums = plays("pg21_drum").size();
   std::size_t selects = plays("btn_select").size();
