@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -9,6 +10,8 @@
 #include "harness/row_names.hpp"
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/page_rig.hpp"
+#include "platform/display/image.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace {
 
@@ -431,6 +434,75 @@ TEST_F(Page21Test, ThePanelOpenedMidChainHoldsItAndTheChainGoesOn) {
   ASSERT_TRUE(waitFor([&] { return captured(); }, 4000));
   ASSERT_TRUE(waitFor([&] { return h->find("iCover")->alpha == 1; }, 40000));
   EXPECT_EQ(plays("pg21_theme").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour of a picture at a content point, from 0 to 255.
+std::array<int, 3> colourAt(const platform::PixelImage& picture, const book::Device& d, double x,
+                            double y) {
+  int px = static_cast<int>(x / d.screenWidth * picture.width);
+  int py = static_cast<int>(y / d.screenHeight * picture.height);
+  const std::uint8_t* p =
+      picture.at(std::clamp(px, 0, picture.width - 1), std::clamp(py, 0, picture.height - 1));
+  return {p[0], p[1], p[2]};
+}
+
+// The picture of the closing frame holds the frame as it stood, neither the title nor the HUD's
+// frame; faded in, it shows on the screen in sepia tones.
+TEST(Page21RenderTest, TheCaptureHoldsTheFrameWithoutTitleOrHudFrameAndTurnsSepia) {
+  // The book's own content, whose stand-in HUD frame is a border round a clear page.
+  auto options = harness::headlessOptions(true);
+  options.assets = pages_test::kBookAssets;
+  harness::BookHarness h{options};
+  h.start();
+  h.gal().isVoOn = false;
+  h.control().changePage(21);
+  h.wait(1500);
+  h.tap("next");
+  ASSERT_TRUE(pages_test::waitFor(
+      h, [&] { return h.book->plist.registry().count("capture") > 0; }, 4500));
+  const book::Device& d = h.book->device;
+  auto capture = std::dynamic_pointer_cast<platform::Image>(h.book->plist.registry().at("capture"));
+  ASSERT_TRUE(capture && capture->pixels);
+  // The screen drawn again as it stands, with and without the title and the HUD's frame.
+  auto credits = h.find("gp.credits");
+  auto hud = h.book->bm.groups().at("_overLay");
+  auto drawn = [&](bool title, bool frame) {
+    credits->isVisible = title;
+    hud->alpha = frame ? 1 : 0;
+    auto screen = h.platform.renderer->captureScreen();
+    credits->isVisible = true;
+    hud->alpha = 1;
+    return screen->pixels;
+  };
+  auto bare = drawn(false, false), titled = drawn(true, false), framed = drawn(false, true);
+  const platform::PixelImage& picture = *capture->pixels;
+
+  const std::vector<std::pair<double, double>> title = {
+      {d.screenCenterX, d.screenCenterY - 100}, {d.screenCenterX - 300, d.screenCenterY - 150}};
+  const std::vector<std::pair<double, double>> edge = {{4, d.screenHeight * 0.3},
+                                                       {d.screenWidth - 4, d.screenHeight * 0.7}};
+  for (const auto& [x, y] : title) {
+    EXPECT_EQ(colourAt(picture, d, x, y), colourAt(*bare, d, x, y)) << x << " " << y;
+    EXPECT_NE(colourAt(picture, d, x, y), colourAt(*titled, d, x, y)) << x << " " << y;
+  }
+  for (const auto& [x, y] : edge) {
+    EXPECT_EQ(colourAt(picture, d, x, y), colourAt(*bare, d, x, y)) << x << " " << y;
+    EXPECT_NE(colourAt(picture, d, x, y), colourAt(*framed, d, x, y)) << x << " " << y;
+  }
+
+  h.wait(2200);
+  auto toned = h.platform.renderer->captureScreen();
+  ASSERT_TRUE(toned && toned->pixels);
+  for (double x : {d.screenWidth * 0.2, d.screenWidth * 0.8}) {
+    auto [r, g, b] = colourAt(*toned->pixels, d, x, d.screenHeight * 0.85);
+    EXPECT_GE(r, g) << x;
+    EXPECT_GE(g, b) << x;
+    EXPECT_GT(r - b, 10) << x;
+  }
 }
 
 }  // namespace
