@@ -47,8 +47,10 @@ Book::Book(platform::Platform& platform, BookOptions options)
 }
 
 Book::~Book() {
-  // Nothing the book started may call back into it once it is gone.
+  // Nothing the book started may call back into it once it is gone, and what the platform
+  // still holds of the book's goes while the book's modules are there to be reached.
   gal.cancelAll();
+  platform.releaseProgram();
 }
 
 void Book::start() {

@@ -16,7 +16,7 @@ std::string registryName(Plist& plist, const platform::ObjectPtr& object) {
   return "-";
 }
 
-std::string pixels(double value) {
+std::string whole(double value) {
   return std::to_string(std::lround(value));
 }
 
@@ -33,13 +33,15 @@ void addBookSteps(platform::Runner& runner, Book& book,
   runner.addStep("state", {}, step([&book] { return book.stateLine(); }));
   runner.addStep("sounds", {},
                  step([&book] { return soundsLine(book.audiolist, *book.platform.audio); }));
-  runner.addStep(
-      "touchables", {}, [write, &book](const platform::StepArgs&) -> platform::StepError {
-        for (const auto& t : platform::touchables(book.platform))
-          write(registryName(book.plist, t.object) + " " + t.kind + " " + pixels(t.x) + " " +
-                pixels(t.y) + " " + pixels(t.pixelWidth) + " " + pixels(t.pixelHeight));
-        return std::nullopt;
-      });
+  runner.addStep("touchables", {},
+                 [write, &book](const platform::StepArgs&) -> platform::StepError {
+                   for (const auto& t : platform::touchables(book.platform))
+                     write(registryName(book.plist, t.object) + " " + t.kind + " " + whole(t.x) +
+                           " " + whole(t.y) + " " + whole(t.width) + " " + whole(t.height) +
+                           " px " + whole(t.pixelX) + " " + whole(t.pixelY) + " " +
+                           whole(t.pixelWidth) + " " + whole(t.pixelHeight));
+                   return std::nullopt;
+                 });
 }
 
 }  // namespace book

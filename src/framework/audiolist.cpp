@@ -442,6 +442,7 @@ void Audiolist::fadeIn(const FadeInRequest& request) {
   for (const auto& [name, sound] : loaded_) {
     if (!sound.volOrig || !sound.channel || *sound.channel == kNarrationChannel) continue;
     if (!request.global && sound.focus == "global") continue;
+    if (sound.released) continue;
     audio_.setVolume(*sound.channel, 0);
     audio_.fade(*sound.channel, *sound.volOrig, time);
   }
@@ -450,13 +451,17 @@ void Audiolist::fadeIn(const FadeInRequest& request) {
 void Audiolist::fadeLocal(double factor) {
   if (snapshot_) {
     snapshot_ = false;
+    // A sound keeps the level it was asked for (a fade-in may be on its way there); one that
+    // was never asked for a level here, a carry-over, keeps the level it plays at.
     for (auto& [name, sound] : loaded_) {
-      if (sound.channel) sound.volOrig = audio_.volume(*sound.channel);
+      if (sound.channel && !sound.volOrig) sound.volOrig = audio_.volume(*sound.channel);
     }
   }
   for (const auto& [name, sound] : loaded_) {
     if (!sound.channel || sound.focus == "global" || !audio_.isActive(*sound.channel)) continue;
-    audio_.setVolume(*sound.channel, sound.volOrig.value_or(1) * factor);
+    // Under narration the level kept is the lowered one.
+    double kept = sound.volSet ? *sound.volSet : sound.volOrig.value_or(1);
+    audio_.setVolume(*sound.channel, kept * factor);
   }
 }
 
@@ -467,21 +472,26 @@ void Audiolist::globlDispose(const GloblArg& arg) {
       log_.print("WARNING! Global " + *name + "Not found in audioClip to dispose");
       return;
     }
-    found->second.focus = "local";
+    release(found->second);
     return;
   }
   if (const auto* names = std::get_if<std::vector<std::string>>(&arg)) {
     for (const auto& name : *names) {
       auto found = loaded_.find(name);
-      if (found != loaded_.end()) found->second.focus = "local";
+      if (found != loaded_.end()) release(found->second);
     }
     return;
   }
   for (auto& [name, sound] : loaded_) {
     if (!sound.allScenes) continue;
     sound.allScenes = false;
-    sound.focus = "local";
+    release(sound);
   }
+}
+
+void Audiolist::release(LoadedSound& sound) {
+  if (sound.focus == "global") sound.released = true;
+  sound.focus = "local";
 }
 
 void Audiolist::dispose() {

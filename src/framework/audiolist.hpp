@@ -97,6 +97,9 @@ struct LoadedSound {
   std::optional<double> volOrig;  // kept volume
   std::optional<double> volSet;   // reduced volume under narration
   bool voExcept = false;
+  // A carry-over that the page now showing released to be one of its own: it keeps the
+  // level it plays at when the page fades its sounds in.
+  bool released = false;
 };
 
 // The book's sound manager: sound lists, the channel plan, playback, narration on
@@ -157,6 +160,8 @@ class Audiolist {
   };
 
   void playStep(const StepPlay& step);
+  // Makes a sound one of the page's own, to be freed at the next page change.
+  static void release(LoadedSound& sound);
   void runSequenceStep(const std::shared_ptr<Sequence>& sequence);
   // The list mark of the sequence's channel is still the one it was started under.
   bool markStands(const Sequence& sequence) const;

@@ -27,21 +27,15 @@ platform::Color ribbonColor(const std::optional<std::vector<double>>& color) {
 
 }  // namespace
 
-Bm::Bm(EngineServices services) : s_(services) {}
-
-Bm::~Bm() {
-  s_.platform.runtime.events.removeOwner(this);
-}
+// The HUD's timers and tweens are its own: a page's cancel leaves them running.
+Bm::Bm(EngineServices services) : s_(services), visit_(s_, this) {}
 
 platform::ObjectPtr Bm::object(const std::string& name) const {
-  const auto& registry = s_.plist.registry();
-  auto it = registry.find(name);
-  return it == registry.end() ? nullptr : it->second;
+  return visit_.object(name);
 }
 
 platform::GroupPtr Bm::hudGroup(const std::string& key) const {
-  auto it = group_.find(key);
-  return it == group_.end() ? nullptr : it->second;
+  return visit_.layer(key);
 }
 
 platform::GroupPtr Bm::menu() const {
@@ -59,19 +53,15 @@ void Bm::create(const BookmarkRequest& request) {
   ribbonEvent_ = params.dispatch;
   panel_ = Panel::Closed;
   pageGrid_ = leaving_ = holdRibbon_ = false;
-  group_.clear();
+  visit_.group.clear();
+  visit_.root = sceneGroup_;
   geometry_ = hudGeometry(device);
 
-  s_.plist.createObj({.list = hudSetupList(device, geometry_),
-                      .group = group_,
-                      .pageGroup = sceneGroup_,
-                      .imgMode = "setup"});
+  visit_.buildStage(hudSetupList(device, geometry_), "setup");
   arrange();
   const bool home = isWord(s_.gal.pageCur, "cover");
-  s_.plist.createObj({.list = home ? hudCoverList(geometry_) : hudBookList(geometry_),
-                      .group = group_,
-                      .pageGroup = sceneGroup_,
-                      .imgMode = home ? "cover" : "book"});
+  visit_.buildStage(home ? hudCoverList(geometry_) : hudBookList(geometry_),
+                    home ? "cover" : "book");
   if (home) object("_navBck")->fill = platform::Paint::solid(kCoverPanelTint);
   auto options = menu();
   options->alpha = 1;
@@ -88,24 +78,20 @@ void Bm::create(const BookmarkRequest& request) {
   if (params.hem)
     object("_bmhem")->fill = platform::Paint::solid(platform::colorFromComponents(*params.hem));
   ribbon->y = device.screenTop - 100;
-  tween({.obj = ribbon, .tag = "bmIn", .time = 1, .y = device.screenTop, .ease = "outElastic"});
+  visit_.tween(
+      {.obj = ribbon, .tag = "bmIn", .time = 1, .y = device.screenTop, .ease = "outElastic"});
 
   setTouch("_touchScreen", false);
   object("_volOn")->isVisible = s_.gal.audioOn;
   object("_volOff")->isVisible = !s_.gal.audioOn;
 
-  auto on = [this](const char* event, void (Bm::*handler)(const platform::Event&)) {
-    s_.platform.runtime.events.addListener(
-        event, hud_.guard([this, handler](const platform::Event& e) { (this->*handler)(e); }),
-        this);
-  };
-  on("bmInit", &Bm::bmInit);
-  on("navInit", &Bm::navInit);
-  on("pageDispatch", &Bm::pageDispatch);
-  on("pages", &Bm::pages);
-  on("volToggle", &Bm::volToggle);
-  on("rtnCover", &Bm::rtnCover);
-  on("lang_tap", &Bm::lang_tap);
+  visit_.listen("bmInit", this, &Bm::bmInit);
+  visit_.listen("navInit", this, &Bm::navInit);
+  visit_.listen("pageDispatch", this, &Bm::pageDispatch);
+  visit_.listen("pages", this, &Bm::pages);
+  visit_.listen("volToggle", this, &Bm::volToggle);
+  visit_.listen("rtnCover", this, &Bm::rtnCover);
+  visit_.listen("lang_tap", this, &Bm::lang_tap);
 }
 
 // The frame, texture, black screen and the clipped panel go into the layer that slides with
@@ -132,9 +118,8 @@ void Bm::arrange() {
 
 void Bm::dispose() {
   current_.reset();
-  s_.platform.runtime.events.removeOwner(this);
   releaseFocus();
-  hud_.end();
+  visit_.endVisit();
 }
 
 void Bm::setTouch(const std::string& name, bool on) {
@@ -160,34 +145,22 @@ void Bm::play(const std::string& sound) {
   s_.audiolist.play({.name = sound});
 }
 
-void Bm::timer(const std::string& key, double ms, std::function<void()> callback) {
-  s_.gal.stashTimer(
-      key,
-      s_.platform.runtime.timers.schedule(
-          ms, hud_.guard([callback = std::move(callback)](platform::TimerEvent&) { callback(); })));
-}
-
-void Bm::tween(TweenRequest request) {
-  if (request.onComplete) request.onComplete = hud_.guard(std::move(request.onComplete));
-  s_.animpresets.create(request);
-}
-
 void Bm::feedback(const platform::ObjectPtr& item) {
   if (!item) return;
   play("btn_select");
   item->xScale = item->yScale = 0.8;
-  tween({.obj = item, .time = 0.25, .scale = 1, .ease = "outElastic"});
+  visit_.tween({.obj = item, .time = 0.25, .scale = 1, .ease = "outElastic"});
 }
 
 void Bm::bounce(std::function<void()> then) {
   auto ribbon = hudGroup("_bm");
   ribbon->y = s_.device.screenTop + 15;
-  tween({.obj = ribbon,
-         .tag = "bmSelect",
-         .time = 0.5,
-         .y = s_.device.screenTop,
-         .ease = "outElastic",
-         .onComplete = [then = std::move(then)](const platform::ObjectPtr&) { then(); }});
+  visit_.tween({.obj = ribbon,
+                .tag = "bmSelect",
+                .time = 0.5,
+                .y = s_.device.screenTop,
+                .ease = "outElastic",
+                .onComplete = [then = std::move(then)](const platform::ObjectPtr&) { then(); }});
 }
 
 void Bm::bmInit(const platform::Event&) {
@@ -232,23 +205,24 @@ void Bm::open() {
     paint("_text", s_.gal.isTextOn);
   }
   const double width = geometry_.navWidth;
-  tween({.obj = object("_touchScreen"), .tag = "openTouch", .time = 0.25, .alpha = 0.5});
-  tween({.obj = pageGroup_, .tag = "openPageGroup", .time = 0.25, .x = -width, .ease = "outExpo"});
-  tween({.obj = hudGroup("_overLay"),
-         .tag = "openOverlay",
-         .time = 0.25,
-         .x = -width,
-         .ease = "outExpo"});
-  tween({.obj = hudGroup("_nav"),
-         .tag = "openNav",
-         .time = 0.25,
-         .x = 0,
-         .ease = "outExpo",
-         .onComplete = [this](const platform::ObjectPtr&) {
-           panel_ = Panel::Open;
-           setTouch("_bmBtn", !holdRibbon_);
-           setTouch("_touchScreen", true);
-         }});
+  visit_.tween({.obj = object("_touchScreen"), .tag = "openTouch", .time = 0.25, .alpha = 0.5});
+  visit_.tween(
+      {.obj = pageGroup_, .tag = "openPageGroup", .time = 0.25, .x = -width, .ease = "outExpo"});
+  visit_.tween({.obj = hudGroup("_overLay"),
+                .tag = "openOverlay",
+                .time = 0.25,
+                .x = -width,
+                .ease = "outExpo"});
+  visit_.tween({.obj = hudGroup("_nav"),
+                .tag = "openNav",
+                .time = 0.25,
+                .x = 0,
+                .ease = "outExpo",
+                .onComplete = [this](const platform::ObjectPtr&) {
+                  panel_ = Panel::Open;
+                  setTouch("_bmBtn", !holdRibbon_);
+                  setTouch("_touchScreen", true);
+                }});
 }
 
 void Bm::navInit(const platform::Event& event) {
@@ -278,36 +252,37 @@ void Bm::close(std::optional<PageId> target) {
   s_.overlays.hide(250);
   if (!target || isWord(target, "_touchScreen")) {
     s_.animpresets.cancel({.tag = "_blackScreen"});
-    tween({.obj = object("_blackScreen"), .time = 0.2, .alpha = 0});
+    visit_.tween({.obj = object("_blackScreen"), .time = 0.2, .alpha = 0});
   }
-  timer("goto", 250, [this, target] { closingSlide(target); });
+  visit_.after("goto", 250, [this, target] { closingSlide(target); });
 }
 
 void Bm::closingSlide(std::optional<PageId> target) {
   const double width = geometry_.navWidth;
-  tween({.obj = object("_touchScreen"), .tag = "closeTouch", .time = 0.25, .alpha = 0});
-  tween({.obj = pageGroup_, .tag = "closePageGroup", .time = 0.25, .x = 0, .ease = "outExpo"});
-  tween({.obj = hudGroup("_overLay"),
-         .tag = "closeOverlay",
-         .time = 0.25,
-         .x = 0,
-         .ease = "outExpo"});
-  tween({.obj = hudGroup("_nav"),
-         .tag = "closeNav",
-         .time = 0.25,
-         .x = -width,
-         .ease = "outExpo",
-         .onComplete = [this, target](const platform::ObjectPtr&) {
-           setTouch("_bmBtn", !holdRibbon_);
-           panel_ = Panel::Closed;
-           releaseFocus();
-           if (target && !isWord(target, "_touchScreen")) {
-             s_.control.changePage(*target);
-           } else if (s_.gal.isPaused) {
-             s_.gal.isPaused = false;
-             s_.gal.resumeAll();
-           }
-         }});
+  visit_.tween({.obj = object("_touchScreen"), .tag = "closeTouch", .time = 0.25, .alpha = 0});
+  visit_.tween(
+      {.obj = pageGroup_, .tag = "closePageGroup", .time = 0.25, .x = 0, .ease = "outExpo"});
+  visit_.tween({.obj = hudGroup("_overLay"),
+                .tag = "closeOverlay",
+                .time = 0.25,
+                .x = 0,
+                .ease = "outExpo"});
+  visit_.tween({.obj = hudGroup("_nav"),
+                .tag = "closeNav",
+                .time = 0.25,
+                .x = -width,
+                .ease = "outExpo",
+                .onComplete = [this, target](const platform::ObjectPtr&) {
+                  setTouch("_bmBtn", !holdRibbon_);
+                  panel_ = Panel::Closed;
+                  releaseFocus();
+                  if (target && !isWord(target, "_touchScreen")) {
+                    s_.control.changePage(*target);
+                  } else if (s_.gal.isPaused) {
+                    s_.gal.isPaused = false;
+                    s_.gal.resumeAll();
+                  }
+                }});
 }
 
 void Bm::pages(const platform::Event&) {
@@ -316,11 +291,11 @@ void Bm::pages(const platform::Event&) {
   feedback(object("_pages"));
   if (pageGrid_) return;
   pageGrid_ = true;
-  timer("pages", 200, [this] {
+  visit_.after("pages", 200, [this] {
     s_.overlays.show(overlayPath("pages"),
                      overlayRequest("pages", {.navWidth = geometry_.navWidth}));
   });
-  tween({.obj = object("_blackScreen"), .time = 1, .alpha = 0.5});
+  visit_.tween({.obj = object("_blackScreen"), .time = 1, .alpha = 0.5});
 }
 
 void Bm::paint(const std::string& item, bool on) {
@@ -356,7 +331,7 @@ void Bm::textSwitch() {
   s_.gal.isTextOn = !s_.gal.isTextOn;
   const bool on = s_.gal.isTextOn;
   paint("_text", on);
-  timer("on", 500, [this] { setTouch("_text", true); });
+  visit_.after("on", 500, [this] { setTouch("_text", true); });
   auto layer = textLayer();
   if (!layer) return;
   const Device& device = s_.device;
@@ -364,11 +339,12 @@ void Bm::textSwitch() {
     layer->toFront();
     layer->y = 1700;
     s_.anchorgroups.create(layer, 0.5, 1);
-    tween(
+    visit_.tween(
         {.obj = layer, .time = 0.5, .y = device.screenBottom - 50, .alpha = 1, .ease = "outBack"});
   } else {
     s_.anchorgroups.create(layer, 0.5, 0);
-    tween({.obj = layer, .time = 0.5, .y = device.screenHeight, .alpha = 1, .ease = "inBack"});
+    visit_.tween(
+        {.obj = layer, .time = 0.5, .y = device.screenHeight, .alpha = 1, .ease = "inBack"});
   }
 }
 
@@ -382,7 +358,7 @@ void Bm::readSwitch() {
     s_.audiolist.voReplay();
   else
     s_.audiolist.voStop();
-  timer(on ? "on" : "off", 500, [this] { setTouch("_read", true); });
+  visit_.after(on ? "on" : "off", 500, [this] { setTouch("_read", true); });
 }
 
 // The panel stays open and the book paused until the page goes; nothing of the HUD answers
@@ -399,7 +375,7 @@ void Bm::leaveForCover(bool cover) {
   s_.gal.cover = cover;
   s_.audiolist.globlDispose();
   s_.overlays.hide(250);
-  timer("goto", 250, [this] { s_.control.changePage(PageId(std::string("cover"))); });
+  visit_.after("goto", 250, [this] { s_.control.changePage(PageId(std::string("cover"))); });
 }
 
 void Bm::rtnCover(const platform::Event& event) {
@@ -411,27 +387,27 @@ void Bm::rtnCover(const platform::Event& event) {
   feedback(item);
   // One item per opening: a second one within the wait would start a second road.
   s_.plist.enable(menu(), false);
-  timer("close", 250, [this, name, item] {
+  visit_.after("close", 250, [this, name, item] {
     if (name == "discover") {
       // The ribbon stays off through the face flip, so the panel cannot open over it.
       holdRibbon_ = true;
       setTouch("_bmBtn", false);
       close(std::nullopt);
-      timer("off", 500, [this] { setTouch("_bmBtn", false); });
-      timer("close", 500, [this, item] {
+      visit_.after("off", 500, [this] { setTouch("_bmBtn", false); });
+      visit_.after("close", 500, [this, item] {
         s_.platform.runtime.events.dispatch({.name = "togglePg", .target = item});
       });
       return;
     }
     s_.platform.runtime.events.dispatch({.name = "overlays", .target = item});
     s_.plist.enable(sceneGroup_, true);
-    timer("closeIt", 1000, [this] { close(std::nullopt); });
+    visit_.after("closeIt", 1000, [this] { close(std::nullopt); });
   });
 }
 
 void Bm::volToggle(const platform::Event&) {
   takeFocus(object("_volBtn"));
-  timer("vol", 300, [this] { releaseFocus(); });
+  visit_.after("vol", 300, [this] { releaseFocus(); });
   auto on = object("_volOn"), off = object("_volOff");
   const bool turningOff = on->isVisible;
   s_.gal.audioOn = !turningOff;
@@ -447,7 +423,7 @@ void Bm::lang_tap(const platform::Event& event) {
   const auto& tag = fields(*event.target).tag;
   s_.gal.lang = tag && tag->text() == "en" ? "eng" : "reo";
   languageIndicator();
-  timer("refresh", 1, [this] { s_.control.changePage(PageId(std::string("cover"))); });
+  visit_.after("refresh", 1, [this] { s_.control.changePage(PageId(std::string("cover"))); });
 }
 
 void Bm::adaptBM(const HudRequest& request) {
@@ -469,11 +445,11 @@ void Bm::adaptBM(const HudRequest& request) {
   for (const auto& name : request.show)
     if (auto layer = named(name)) layer->alpha = alpha;
   for (const auto& name : request.fade)
-    if (auto layer = named(name)) tween({.obj = layer, .time = time, .alpha = alpha});
+    if (auto layer = named(name)) visit_.tween({.obj = layer, .time = time, .alpha = alpha});
   if (request.label) labelChange(*request.label);
   if (isWord(s_.gal.pageCur, "cover")) {
     languageIndicator();
-    tween({.obj = hudGroup("lang"), .time = 1, .alpha = 1});
+    visit_.tween({.obj = hudGroup("lang"), .time = 1, .alpha = 1});
   }
 }
 
@@ -486,16 +462,16 @@ void Bm::labelChange(const std::string& label) {
   }
   for (const auto& name : kLabels) {
     s_.animpresets.cancel({.tag = "_" + name});
-    tween({.obj = object("_" + name), .time = 0.5, .alpha = 0});
+    visit_.tween({.obj = object("_" + name), .time = 0.5, .alpha = 0});
   }
   s_.gal.cancelTimer("label");
-  timer("label", 500, [this, label] {
+  visit_.after("label", 500, [this, label] {
     auto shown = object("_" + label);
     auto ribbon = hudGroup("_bm");
     if (!shown || !ribbon) return;
     if (shown->width() > 0)
       shown->xScale = shown->yScale = ribbon->width() * ribbon->xScale / shown->width();
-    tween({.obj = shown, .time = 0.5, .alpha = 1});
+    visit_.tween({.obj = shown, .time = 0.5, .alpha = 1});
   });
 }
 

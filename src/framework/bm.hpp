@@ -14,6 +14,7 @@
 #include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"
 #include "framework/plist.hpp"
+#include "framework/visit_scope.hpp"
 #include "platform/display/object.hpp"
 #include "platform/platform.hpp"
 #include "platform/runtime/lifetime.hpp"
@@ -56,7 +57,6 @@ class Bm {
   enum class Panel { Closed, Opening, Open, Closing };
 
   explicit Bm(EngineServices services);
-  ~Bm();
   Bm(const Bm&) = delete;
   Bm& operator=(const Bm&) = delete;
 
@@ -79,7 +79,7 @@ class Bm {
   bool pageGrid() const { return pageGrid_; }
   const std::optional<std::string>& ribbonEvent() const { return ribbonEvent_; }
   const HudGeometry& geometry() const { return geometry_; }
-  const GroupTable& groups() const { return group_; }
+  const GroupTable& groups() const { return visit_.group; }
 
  private:
   platform::ObjectPtr object(const std::string& name) const;
@@ -89,8 +89,6 @@ class Bm {
   void takeFocus(const platform::ObjectPtr& object);
   void releaseFocus();
   void play(const std::string& sound);
-  void timer(const std::string& key, double ms, std::function<void()> callback);
-  void tween(TweenRequest request);
   void feedback(const platform::ObjectPtr& item);
   void bounce(std::function<void()> then);
   void open();
@@ -109,7 +107,6 @@ class Bm {
   EngineServices s_;
   HudGeometry geometry_;
   platform::GroupPtr sceneGroup_, pageGroup_;
-  GroupTable group_;
   std::optional<std::string> ribbonEvent_;
   Panel panel_ = Panel::Closed;
   bool pageGrid_ = false;
@@ -118,7 +115,7 @@ class Bm {
   bool holdRibbon_ = false;  // the cover menu's DISCOVER keeps the ribbon off for the flip
   std::weak_ptr<platform::DisplayObject> focused_;
   // Ended at every build and dispose: no callback reaches a HUD that has gone.
-  platform::Lifetime hud_;
+  VisitScope visit_;
 };
 
 }  // namespace book

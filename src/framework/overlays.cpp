@@ -47,6 +47,16 @@ void Overlays::show(const std::string& path, const OverlayRequest& request) {
   overlay->attach(scene);
   services_.platform.scenes->showOverlay(
       scene, {.isModal = request.isModal, .effect = request.effect, .time = request.time});
+  lowerBlack();
+}
+
+// The black a gate raised on its way here lifts, whichever overlay takes its place: the one
+// it led to, or another gate shown before the raise ended (whose end was then dropped).
+void Overlays::lowerBlack() {
+  Gal& gal = services_.gal;
+  if (!gal.fadeBlack) return;
+  gal.fadeBlack = false;
+  if (gal.blackFade) gal.blackFade({.time = 0.25, .alpha = 0});
 }
 
 void Overlays::hide(double ms) {

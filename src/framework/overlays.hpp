@@ -24,7 +24,8 @@ class Overlays {
   Overlays& operator=(const Overlays&) = delete;
 
   void add(const std::string& path, Factory factory);
-  // A path with no module is reported and nothing is shown.
+  // A path with no module is reported and nothing is shown. A black screen raised on the way
+  // to an overlay is lowered again.
   void show(const std::string& path, const OverlayRequest& request);
   // Hides the shown overlay with the fade; nothing when none is shown.
   void hide(double ms);
@@ -33,6 +34,7 @@ class Overlays {
 
  private:
   void unload(const OverlayScene* overlay);
+  void lowerBlack();
 
   EngineServices services_;
   std::map<std::string, Factory> factories_;

@@ -92,6 +92,7 @@ const SoundLists& soundLists() {
         {.name = "swish6", .file = "pg2_swish6"},
         {.name = "drums", .file = "pg2_drums"},
         {.name = "rustle", .file = "pg2_rustle"},
+        {.name = "peck1", .file = "pg2_peck1"},
         {.name = "rattle1", .file = "pg2_rattle1"}}},
       {"p_3",
        {{.name = "forest", .file = "pg3_forest"},

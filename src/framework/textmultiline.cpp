@@ -1,6 +1,7 @@
 #include "framework/textmultiline.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,11 +31,12 @@ bool isPlain(const std::string& token) {
   return token.empty() || (token[0] != '<' && token[0] != '>');
 }
 
+// A finite number, the whole of the text; "nan" and "inf" are none.
 std::optional<double> numberFrom(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -179,7 +181,7 @@ struct Textmultiline::Reading {
     std::string_view name(token.data(), 2);
     if (name == ">s") {
       auto number = numberFrom(argument);
-      if (!number) return malformed(token);
+      if (!number || *number <= 0 || *number > kMaxTextSize) return malformed(token);
       size = *number * (owner.device_.screenSmall ? kSmallScreenFactor : 1);
     } else if (name == "<s") {
       size = baseSize;
@@ -202,7 +204,7 @@ struct Textmultiline::Reading {
       event.reset();
     } else if (name == ">l") {
       auto number = numberFrom(argument);
-      if (!number) return malformed(token);
+      if (!number || std::abs(*number) > kMaxTextSize) return malformed(token);
       gap = *number;
     }
   }

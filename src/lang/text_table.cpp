@@ -1,7 +1,9 @@
 #include "lang/text_table.hpp"
 
+#include <cmath>
 #include <set>
 
+#include "lang/book_fonts.hpp"
 #include "lang/json_file.hpp"
 
 namespace book {
@@ -35,7 +37,7 @@ constexpr EntryShape kShape[] = {
     {"pg20_2", 6, 4},      {"pg21", 4, 4},     {"pg21_2", 1, 1},
 };
 
-// A line is its text, or {text, size, bold}.
+// A line is its text, or {text, size, bold} with a size above 0 and at most kMaxTextSize.
 std::optional<LineRecord> lineFrom(const json& value) {
   if (value.is_string()) return LineRecord{value.get<std::string>()};
   if (!value.is_object()) return std::nullopt;
@@ -44,7 +46,9 @@ std::optional<LineRecord> lineFrom(const json& value) {
   LineRecord line{text->get<std::string>()};
   if (auto size = value.find("size"); size != value.end()) {
     if (!size->is_number()) return std::nullopt;
-    line.size = size->get<double>();
+    double points = size->get<double>();
+    if (!std::isfinite(points) || points <= 0 || points > kMaxTextSize) return std::nullopt;
+    line.size = points;
   }
   if (auto bold = value.find("bold"); bold != value.end()) {
     if (!bold->is_boolean()) return std::nullopt;
@@ -94,7 +98,8 @@ void TextTable::read(const platform::ContentRoot& content, platform::Log& log) {
         records.push_back(std::move(*line));
       } else {
         say("entry \"" + name + "\" line " + std::to_string(number) +
-            " is neither a text nor {text, size, bold}; left out");
+            " is neither a text nor {text, size, bold} of a size from 0 to " +
+            std::to_string(static_cast<int>(kMaxTextSize)) + "; left out");
       }
     }
     keys_.push_back(name);

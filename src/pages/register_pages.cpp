@@ -9,6 +9,9 @@
 #include "pages/menus/overlay_pgate.hpp"
 #include "pages/menus/overlay_vantle.hpp"
 #include "pages/story/page_1.hpp"
+#include "pages/story/page_2.hpp"
+#include "pages/story/page_3.hpp"
+#include "pages/story/page_4.hpp"
 #include "pages/story/page_20.hpp"
 #include "pages/story/page_21.hpp"
 
@@ -20,6 +23,12 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
   pages.add(pageModulePath("1"),
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
+  pages.add(pageModulePath("2"),
+            [](const EngineServices& services) { return std::make_unique<Page2>(services); });
+  pages.add(pageModulePath("3"),
+            [](const EngineServices& services) { return std::make_unique<Page3>(services); });
+  pages.add(pageModulePath("4"),
+            [](const EngineServices& services) { return std::make_unique<Page4>(services); });
   pages.add(pageModulePath("20"),
             [](const EngineServices& services) { return std::make_unique<Page20>(services); });
   pages.add(pageModulePath("21"),

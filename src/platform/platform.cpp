@@ -69,7 +69,7 @@ Platform::Platform(const PlatformOptions& platformOptions)
       documents(options.documents.empty() ? userDataFolder() : options.documents) {
   if (options.captureLog) log.startCapture();
   display.setImageSuffix(screen.imageSuffix.value_or(""));
-  runtime.random.seed(seed);
+  runtime.seedRun(seed);
   runtime.addFrameListener([this](double now) { display.sprites().update(now); });
 
   if (options.render) {
@@ -91,6 +91,19 @@ Platform::Platform(const PlatformOptions& platformOptions)
     system = std::make_unique<DesktopSystem>(runtime, log, deviceInfo(options));
 }
 
-Platform::~Platform() = default;
+void Platform::releaseProgram() {
+  runtime.releaseCallbacks();
+  for (const GroupPtr& layer : {stage.scenes, stage.overlay, stage.top})
+    while (layer->numChildren() > 0) layer->children().back()->removeSelf();
+  runtime.releaseCallbacks();
+}
+
+Platform::~Platform() {
+  releaseProgram();
+  scenes.reset();
+  system.reset();
+  audio.reset();
+  renderer.reset();
+}
 
 }  // namespace platform

@@ -45,9 +45,18 @@ struct PlatformOptions {
 class Platform {
  public:
   explicit Platform(const PlatformOptions& options);
+  // Ends in one order: what the program left in the frame loop (releaseProgram), then the
+  // scenes, the system services, the mixer and the renderer, then the display tree, the
+  // display and the runtime.
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
+
+  // Drops everything of the program's that the platform would still call or hold: the frame
+  // loop's callbacks (timers, tweens, listeners and what they capture) and the objects on
+  // the stage. A program calls it before its own modules go, so
+  // that nothing destroyed on the way reaches a module that is gone; it may be called again.
+  void releaseProgram();
 
   PlatformOptions options;
   Screen screen;

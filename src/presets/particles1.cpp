@@ -258,7 +258,7 @@ void Particles1::blink(const std::shared_ptr<Rays>& rays,
 }
 
 void Particles1::beams(const BeamsParams& params) {
-  platform_.runtime.random.seed(platform_.runtime.wallClockSeconds());
+  platform_.runtime.random.seed(platform_.runtime.reseedValue());
   for (int i = 1; i <= params.count; ++i) {
     auto beam = platform_.display.newImage(params.group, params.file, params.width, params.height);
     beam->name = "ray" + std::to_string(i);

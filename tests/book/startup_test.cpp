@@ -83,6 +83,7 @@ TEST(StartupTest, DefaultsObjectsAndFirstPage) {
 
 TEST(StartupTest, StateLine) {
   harness::BookHarness h;
+  h.book->pages.clear();
   addWholeBook(*h.book, std::make_shared<Journal>());
   h.start();
   EXPECT_EQ(h.state(),

@@ -321,6 +321,37 @@ TEST_F(FadeTest, DisposeFreesPageSoundsAndKeepsCarryOvers) {
   EXPECT_FALSE(sounds->loaded().count("music1"));
 }
 
+// The turn to a page: the page change, then the black step's fadeLocal in the frame the
+// page starts, then the page's own requests.
+TEST_F(FadeTest, ACarryOverReleasedByTheIncomingPageKeepsItsLevelThroughItsFadeIn) {
+  sounds->dispose();
+  gal.scChange = true;
+  double level = audio.volume(5);
+  sounds->fadeLocal(1);
+  sounds->globlDispose(std::string("music1"));
+  std::size_t from = audio.record().size();
+  sounds->fadeIn();
+  EXPECT_TRUE(records("volume", 5, from).empty());
+  EXPECT_TRUE(records("fade", 5, from).empty());
+  runtime.advance(500);
+  EXPECT_NEAR(audio.volume(5), level, 1e-9);
+  EXPECT_TRUE(audio.isPlaying(5));
+}
+
+TEST_F(FadeTest, AFadeLocalDuringASoundsFadeInKeepsTheLevelItWasAskedFor) {
+  sounds->play({.name = "rustle",
+                .channel = 6,
+                .volume = 0.6,
+                .loop = true,
+                .fadeIn = 1000.0,
+                .voExcept = true});
+  runtime.advance(100);
+  sounds->fadeLocal(1);
+  EXPECT_NEAR(audio.volume(6), 0.6, 1e-9);
+  sounds->fadeLocal(0.5);
+  EXPECT_NEAR(audio.volume(6), 0.3, 1e-9);
+}
+
 TEST_F(FadeTest, DisposeSparesACarryOverThatTookAPageSoundsChannel) {
   sounds->play({.name = "cross", .channel = 7, .volume = 0.3});
   sounds->fadeOut({.time = 100, .name = "cross"});

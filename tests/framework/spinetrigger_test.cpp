@@ -236,6 +236,18 @@ TEST_F(SpinetriggerTest, WithoutItsFileAnObjectIsAnEmptyHolderThatStillCompletes
   EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST_F(SpinetriggerTest, AFileWithANumberPastADoubleIsNamedAndTheNextObjectStillBuilds) {
+  log.clearCaptured();
+  auto bird = make({.name = "overflow", .x = 3});
+  EXPECT_FALSE(bird->skeleton);
+  EXPECT_DOUBLE_EQ(registry.at("overflow")->x, 3);
+  ASSERT_EQ(log.captured().size(), 1u);
+  EXPECT_NE(log.captured()[0].find("overflow.json: line 3, column"), std::string::npos)
+      << log.captured()[0];
+  EXPECT_NE(log.captured()[0].find("the number 1e400 is out of range"), std::string::npos);
+  EXPECT_TRUE(make({.name = "walker"})->skeleton);
+}
+
 TEST_F(SpinetriggerTest, ASetOnTheTrackDropsTheStandInCompletionWaitingThere) {
   auto ghost = make({.name = "ghost"});
   ghost->animation({.seq = "fly", .onComplete = note("first")});

@@ -300,6 +300,15 @@ TEST_F(TextmultilineTest, MissingFileGivesAnEmptyBlockAndSaysSo) {
   EXPECT_EQ(multi.textReturn()->numChildren(), 0u);
 }
 
+TEST_F(TextmultilineTest, SizesThatAreNoNumberNegativeOrHugeAreIgnoredAndNamedOnce) {
+  auto block = lay(">snan a >sinf b >s-5 c >s0 d >s5000 e >lnan f >l1e9 g\n>snan h");
+  EXPECT_EQ(wordsOf(block), (Lines{{"a ", "b ", "c ", "d ", "e ", "f ", "g "}, {"h "}}));
+  for (const auto& line : linesOf(block))
+    for (const auto& piece : piecesOf(line)) EXPECT_DOUBLE_EQ(piece->fontSize(), 56);
+  for (const char* tag : {">snan", ">sinf", ">s-5", ">s0", ">s5000", ">lnan", ">l1e9"})
+    EXPECT_EQ(log.count(std::string("** TEXT TAG IGNORED = ") + tag), 1) << tag;
+}
+
 TEST_F(TextmultilineTest, MalformedTagsAreIgnoredAndNamedOnce) {
   auto block = lay(">sx a >c1,0 b >l c >h d >s5e\n>sx e");
   EXPECT_EQ(wordsOf(block), (Lines{{"a ", "b ", "c ", "d "}, {"e "}}));

@@ -267,6 +267,16 @@ const BadTableRow kBadTables[] = {
               "entry \"gate\" line 4 is neither", "entry \"gate\" line 5 is neither",
               "entry \"gate\" has 2 lines, 3 expected"},
      .readable = "gate"},
+    {.name = "SizesNegativeZeroOrHuge",
+     .file =
+         tableOf(R"({"key": "gate", "lines": [{"text": "a", "size": -5}, {"text": "b", "size": 0},)"
+                 R"({"text": "c", "size": 5000}, "d", {"text": "e", "size": 44}, "f"]})"),
+     .said = {"entry \"gate\" line 1 is neither", "entry \"gate\" line 2 is neither",
+              "entry \"gate\" line 3 is neither"},
+     .readable = "gate"},
+    {.name = "NumberPastADouble",
+     .file = tableOf(R"({"key": "gate", "lines": [{"text": "a", "size": 1e400}]})"),
+     .said = {"not JSON"}},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, BadTable, ::testing::ValuesIn(kBadTables), harness::rowName);
 

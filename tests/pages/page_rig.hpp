@@ -83,6 +83,19 @@ inline int partOf(harness::BookHarness& h, const std::string& page) {
   return std::get<int>(*h.gal().part);
 }
 
+// A page standing in for page `id` that counts the turns onto it in `turns`.
+inline void countTurnsOnto(harness::BookHarness& h, const std::string& id, int& turns) {
+  struct TurnCounter : book::PageModule {
+    explicit TurnCounter(int& turns) : turns(turns) {}
+    void create(const book::CreateArgs&) override { ++turns; }
+    void setup() override {}
+    int& turns;
+  };
+  h.book->pages.add(book::pageModulePath(id), [&turns](const book::EngineServices&) {
+    return std::make_unique<TurnCounter>(turns);
+  });
+}
+
 // The reader's narration switch as the book menu works it.
 inline void switchNarration(harness::BookHarness& h, bool on) {
   h.gal().isVoOn = on;

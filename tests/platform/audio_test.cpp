@@ -16,6 +16,7 @@
 #include "platform/audio/sdl_audio.hpp"
 #include "platform/audio/simulated_audio.hpp"
 #include "platform/audio/sound_file.hpp"
+#include "platform/runtime/bounded_record.hpp"
 
 namespace platform {
 namespace {
@@ -275,14 +276,25 @@ TEST_F(SimulatedMixer, FadeOutSilencesThenStopsAndTheChannelKeepsVolumeZero) {
   EXPECT_FALSE(ends[0].completion.completed);
 }
 
-TEST_F(SimulatedMixer, FadeOutDoesNotStopASoundPlayedSince) {
+TEST_F(SimulatedMixer, ItsRecordKeepsTheLatestRequestsWithinALimit) {
+  for (std::size_t i = 0; i <= kRecordLimit; ++i) audio.setVolume(2, i % 2 == 0 ? 1 : 0.5);
+  audio.setMasterVolume(0.5);
+  EXPECT_LE(audio.record().size(), kRecordLimit);
+  EXPECT_EQ(audio.record().back().what, "master");
+}
+
+TEST_F(SimulatedMixer, ASoundPlayedDuringAFadeOutIsNeitherStoppedNorFadedByIt) {
   auto sound = audio.loadSound("audio/second.wav");
+  audio.setVolume(2, 0.8);
   playKeepingEnds(sound, 2, -1);
   audio.fadeOut(2, 600);
   runtime.advance(300);
   playKeepingEnds(sound, 2, -1);
+  // The new play owns the channel's level: the level before the fade-out, held.
+  EXPECT_DOUBLE_EQ(audio.volume(2), 0.8);
   runtime.advance(1000);
   EXPECT_TRUE(audio.isPlaying(2));
+  EXPECT_DOUBLE_EQ(audio.volume(2), 0.8);
 }
 
 // A change of level while a fade-out runs: the channel still stops when the fade-out ends.

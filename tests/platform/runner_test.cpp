@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/book_program.hpp"
 #include "harness/graphics_drivers.hpp"
 #include "harness/headless_platform.hpp"
 #include "harness/row_names.hpp"
@@ -336,7 +339,7 @@ const HitRuleCase kHitRuleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(HitRule, TapByName, testing::ValuesIn(kHitRuleCases), harness::rowName);
 
-TEST(RunnerTouches, TouchablesAreWhatATapWouldReachFrontToBackInScreenPixels) {
+TEST(RunnerTouches, TouchablesAreWhatATapWouldReachFrontToBackInContentUnitsAndPixels) {
   auto options = headlessOptions();
   options.pixelWidth = 1024;  // 0.5 pixels a unit: 2048 x 1536 units
   options.pixelHeight = 768;
@@ -361,8 +364,12 @@ TEST(RunnerTouches, TouchablesAreWhatATapWouldReachFrontToBackInScreenPixels) {
   EXPECT_EQ(found[0].object, invisibleButton);
   EXPECT_EQ(found[1].object, front);
   EXPECT_STREQ(found[1].kind, "circle");
-  EXPECT_DOUBLE_EQ(found[1].x, 200);
-  EXPECT_DOUBLE_EQ(found[1].y, 150);
+  // Content units, the unit of `tap X Y`, and screen pixels beside them.
+  EXPECT_DOUBLE_EQ(found[1].x, 400);
+  EXPECT_DOUBLE_EQ(found[1].y, 300);
+  EXPECT_DOUBLE_EQ(found[1].width, 100);
+  EXPECT_DOUBLE_EQ(found[1].pixelX, 200);
+  EXPECT_DOUBLE_EQ(found[1].pixelY, 150);
   EXPECT_DOUBLE_EQ(found[1].pixelWidth, 50);
   EXPECT_EQ(found[2].object, back);
   EXPECT_STREQ(found[2].kind, "rect");
@@ -514,6 +521,42 @@ TEST_P(RunnerStopSignal, EndsAWindowedRun) {
   StopSignals stopSignals;
   platform.runtime.addFrameListener([&platform, signal](double) {
     if (platform.runtime.frameCount() == 3) std::raise(signal);
+  });
+  EXPECT_EQ(runWindowed(platform), 0);
+  EXPECT_EQ(platform.runtime.frameCount(), 3);
+}
+
+// A run held up inside one step (an image that never finishes loading) never reaches the
+// check between frames: the signal still ends it.
+TEST(StopSignalsDeathTest, EndARunThatNeverReachesItsNextFrame) {
+  EXPECT_EXIT(
+      {
+        StopSignals stopSignals;
+        std::raise(SIGTERM);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST(RunnerWindow, ClosingTheBooksWindowEndsTheRunBesideAHiddenWindow) {
+  harness::keepGraphicsDriversLoaded();  // a second, hidden window, as the sanitizer build keeps
+  auto options = headlessOptions(true);
+  options.headless = false;
+  Platform platform(options);
+  platform.log.setSilenced(true);
+  if (!platform.renderer->ok()) GTEST_SKIP() << "no window can be made here";
+  platform.runtime.addFrameListener([&platform](double) {
+    if (platform.runtime.frameCount() == 3) {
+      SDL_Event close{};
+      close.type = SDL_WINDOWEVENT;
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&close);
+    }
+    // Past the close without it: end the run rather than wait for ever.
+    if (platform.runtime.frameCount() == 30) platform.system->exitApp();
   });
   EXPECT_EQ(runWindowed(platform), 0);
   EXPECT_EQ(platform.runtime.frameCount(), 3);
@@ -758,63 +801,7 @@ TEST_F(HeadlessEndToEnd, ShotReportsTheRenderersOwnError) {
             std::string("line 1: shot: the renderer did not start: ").size());
 }
 
-// The book program itself, run with arguments; its output goes to a pipe, its errors to a file.
-class BookProgram {
- public:
-  BookProgram(const std::vector<std::string>& args, const std::filesystem::path& errors)
-      : errors_(errors) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(err, STDERR_FILENO);
-      close(out[0]);
-      close(out[1]);
-      close(err);
-      // As a shell starts it: whatever the test runner ignores.
-      std::signal(SIGINT, SIG_DFL);
-      std::signal(SIGTERM, SIG_DFL);
-      std::vector<std::string> all{BOOK_BINARY};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& arg : all) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(BOOK_BINARY, argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    out_ = fdopen(out[0], "r");
-  }
-  ~BookProgram() {
-    if (out_) std::fclose(out_);
-  }
-
-  // The next line of its output, without the newline; "" at its end.
-  std::string readLine() {
-    std::string line;
-    for (int c = std::fgetc(out_); c != EOF && c != '\n'; c = std::fgetc(out_))
-      line.push_back(static_cast<char>(c));
-    return line;
-  }
-  void signal(int signal) { kill(pid_, signal); }
-  // Waits for it to end: its wait status; the rest of its output and its errors.
-  int finish(std::string& out, std::string& errors) {
-    for (int c = std::fgetc(out_); c != EOF; c = std::fgetc(out_))
-      out.push_back(static_cast<char>(c));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    std::ifstream in(errors_);
-    errors.assign(std::istreambuf_iterator<char>(in), {});
-    return status;
-  }
-
- private:
-  std::filesystem::path errors_;
-  pid_t pid_ = -1;
-  std::FILE* out_ = nullptr;
-};
+using harness::BookProgram;
 
 class BookProgramRun : public HeadlessEndToEnd {
  protected:
@@ -822,9 +809,8 @@ class BookProgramRun : public HeadlessEndToEnd {
 
   // Runs the program to its end: its exit status, or 128 + the signal that ended it.
   int run(const std::vector<std::string>& args) {
-    BookProgram program(args, dir / (name() + ".errors"));
-    int status = program.finish(out, errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    BookProgram program(BOOK_BINARY, args, dir / (name() + ".errors"));
+    return BookProgram::exitStatus(program.finish(out, errors));
   }
   std::string name() const { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
 };
@@ -876,7 +862,7 @@ TEST_P(BookProgramSignal, EndsAHeadlessRunByTheSignal) {
   std::string days;
   for (int i = 0; i < 1000; ++i) days += "wait 86400000\n";
   auto script = write(std::string(GetParam().name) + ".script", "state\n" + days);
-  BookProgram program({"--headless", "--script", script.string()},
+  BookProgram program(BOOK_BINARY, {"--headless", "--script", script.string()},
                       dir / (std::string(GetParam().name) + ".errors"));
   EXPECT_EQ(program.readLine().rfind("state page=", 0), 0u);  // it runs the script now
   program.signal(GetParam().signal);

@@ -53,6 +53,46 @@ TEST(SkeletonJsonTest, ListOfSkinsWithWhatIsNotPlayedReadsTheRestWithOneLine) {
   EXPECT_EQ(data->findAnimation("wave")->bones.size(), 1u);
 }
 
+TEST(SkeletonJsonTest, VersionsOfTheThreeSeriesAndFilesWithoutOneAreRead) {
+  for (const char* version : {R"("3.6.53")", R"("3.8.99")", R"("3.7")", "null"}) {
+    Log log;
+    log.startCapture();
+    std::string text =
+        std::string(R"({"skeleton": {"spine": )") + version + R"(}, "bones": [{"name": "root"}]})";
+    EXPECT_TRUE(SkeletonJson(log).readText(text, "v.json")) << version;
+    EXPECT_TRUE(log.captured().empty()) << version;
+  }
+}
+
+TEST(SkeletonJsonTest, TimelinesNotPlayedStillCountInTheDuration) {
+  Log log;
+  auto data = SkeletonJson(log).readFile(testing::kSkeletonFixtures + "/inheritance.json",
+                                         "inheritance.json");
+  ASSERT_TRUE(data);
+  EXPECT_DOUBLE_EQ(data->findAnimation("lean")->duration, 2.5);
+}
+
+TEST(SkeletonJsonTest, TransformModesOfBothSpellingsAreRead) {
+  Log log;
+  log.startCapture();
+  auto data = SkeletonJson(log).readFile(testing::kSkeletonFixtures + "/inheritance.json",
+                                         "inheritance.json");
+  ASSERT_TRUE(data);
+  auto mode = [&](const char* bone) {
+    return data->bones[static_cast<std::size_t>(data->findBone(bone))].transformMode;
+  };
+  EXPECT_EQ(mode("normal"), TransformMode::Normal);
+  EXPECT_EQ(mode("onlyTranslation"), TransformMode::OnlyTranslation);
+  EXPECT_EQ(mode("noRotationOrReflection"), TransformMode::NoRotationOrReflection);
+  EXPECT_EQ(mode("noScale"), TransformMode::NoScale);
+  EXPECT_EQ(mode("noScaleOrReflection"), TransformMode::NoScaleOrReflection);
+  EXPECT_EQ(mode("oldNoRotation"), TransformMode::NoRotationOrReflection);
+  // Only the deform timeline is named as not played: transform modes and shear are.
+  ASSERT_EQ(log.captured().size(), 1u);
+  EXPECT_EQ(log.captured()[0],
+            "skeleton inheritance.json: skipped, not played here: deform timelines");
+}
+
 struct BadFileRow {
   std::string name;
   std::string text;
@@ -93,8 +133,38 @@ const BadFileRow kBadFiles[] = {
      .text = R"({"bones": [{"name": "root", "inheritScale": "no"}]})",
      .fault = R"(bones[0] "root": "inheritScale" is not true or false)"},
     {.name = "event value out of range",
-     .text = R"({"events": {"peck": {"int": 1e40}}})",
+     .text = R"({"bones": [{"name": "root"}], "events": {"peck": {"int": 1e40}}})",
      .fault = R"(events "peck": "int" is out of range)"},
+    {.name = "number past a double",
+     .text = "{\"bones\": [\n  {\"name\": \"root\", \"x\": 1e400}]}",
+     .fault = "line 2, column 25: the number 1e400 is out of range"},
+    {.name = "number past any pose",
+     .text = R"({"bones": [{"name": "root", "scaleX": 1e308}]})",
+     .fault = R"(bones[0] "root": "scaleX" is out of range)"},
+    {.name = "key time past any pose",
+     .text = R"({"bones": [{"name": "a"}],
+                 "animations": {"w": {"bones": {"a": {"rotate": [{"time": 1e300}]}}}}})",
+     .fault = R"(animations "w" / bones / "a" / rotate[0]: "time" is out of range)"},
+    {.name = "curve past any pose",
+     .text = R"({"bones": [{"name": "a"}], "animations": {"w": {"bones": {"a": {"rotate": [
+                 {"time": 0, "curve": [0, 1e300, 1, 1]}, {"time": 1}]}}}}})",
+     .fault = R"(animations "w" / bones / "a" / rotate[0]: "curve" is not a number list)"},
+    {.name = "empty object", .text = "{}", .fault = "the file: holds no bones"},
+    {.name = "no bones",
+     .text = R"({"bones": [], "slots": []})",
+     .fault = "the file: holds no bones"},
+    {.name = "version 4",
+     .text = R"({"skeleton": {"spine": "4.1.23"}, "bones": [{"name": "root"}]})",
+     .fault = R"(skeleton: version "4.1.23" is not read here (3.x exports only))"},
+    {.name = "version 2",
+     .text = R"({"skeleton": {"spine": "2.1.27"}, "bones": [{"name": "root"}]})",
+     .fault = R"(skeleton: version "2.1.27" is not read here (3.x exports only))"},
+    {.name = "version not a number",
+     .text = R"({"skeleton": {"spine": "beta"}, "bones": [{"name": "root"}]})",
+     .fault = R"(skeleton: version "beta" is not read here)"},
+    {.name = "unknown transform",
+     .text = R"({"bones": [{"name": "root", "transform": "sideways"}]})",
+     .fault = R"(bones[0] "root": unknown transform "sideways")"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, SkeletonJsonBadFileTest, ::testing::ValuesIn(kBadFiles),
                          harness::rowName);

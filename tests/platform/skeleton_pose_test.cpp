@@ -169,5 +169,63 @@ TEST_F(SkeletonPoseTest, ShearIsShownByDisplacedCorners) {
   EXPECT_NEAR(body->yScale, std::cos(std::numbers::pi / 6), 1e-9);
 }
 
+struct InheritanceRow {
+  std::string name;  // the bone of inheritance.json
+  double ax, ay;     // its x axis in the skeleton frame
+  double cx, cy;     // its y axis
+  double x, y;       // its origin
+};
+
+class SkeletonInheritanceTest : public ::testing::TestWithParam<InheritanceRow> {};
+
+// The parent "turned" is a quarter turn anticlockwise at twice the size; "mirrored" is
+// reflected in x. Each child takes what its mode says of its parent.
+TEST_P(SkeletonInheritanceTest, ABoneTakesWhatItsTransformModeSaysOfItsParent) {
+  const InheritanceRow& row = GetParam();
+  Log log;
+  auto data = SkeletonJson(log).readFile(testing::kSkeletonFixtures + "/inheritance.json",
+                                         "inheritance.json");
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  skeleton.updateWorldTransform();
+  const Matrix& world = skeleton.findBone(row.name)->world;
+  EXPECT_NEAR(world.a, row.ax, 1e-9);
+  EXPECT_NEAR(world.b, row.ay, 1e-9);
+  EXPECT_NEAR(world.c, row.cx, 1e-9);
+  EXPECT_NEAR(world.d, row.cy, 1e-9);
+  EXPECT_NEAR(world.tx, row.x, 1e-9);
+  EXPECT_NEAR(world.ty, row.y, 1e-9);
+}
+
+const InheritanceRow kInheritanceRows[] = {
+    {.name = "normal", .ax = 0, .ay = 2, .cx = -2, .cy = 0, .x = 0, .y = 20},
+    {.name = "onlyTranslation", .ax = 1, .ay = 0, .cx = 0, .cy = 1, .x = 0, .y = 20},
+    {.name = "noRotationOrReflection", .ax = 2, .ay = 0, .cx = 0, .cy = 2, .x = 0, .y = 20},
+    {.name = "oldNoRotation", .ax = 2, .ay = 0, .cx = 0, .cy = 2, .x = 0, .y = 20},
+    {.name = "noScale", .ax = 0, .ay = 1, .cx = -1, .cy = 0, .x = 0, .y = 20},
+    {.name = "noScaleOrReflection", .ax = 0, .ay = 1, .cx = -1, .cy = 0, .x = 0, .y = 20},
+    // Under a reflection: kept by noScale, turned into a half turn by noScaleOrReflection.
+    {.name = "mirroredNoScale", .ax = -1, .ay = 0, .cx = 0, .cy = 1, .x = 0, .y = 0},
+    {.name = "mirroredNoScaleOrReflection", .ax = -1, .ay = 0, .cx = 0, .cy = -1, .x = 0, .y = 0},
+};
+INSTANTIATE_TEST_SUITE_P(Modes, SkeletonInheritanceTest, ::testing::ValuesIn(kInheritanceRows),
+                         harness::rowName);
+
+TEST(SkeletonShearTest, AShearTimelineLeansTheBonesXAxis) {
+  Log log;
+  auto data = SkeletonJson(log).readFile(testing::kSkeletonFixtures + "/inheritance.json",
+                                         "inheritance.json");
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  applyAnimation(*data->findAnimation("lean"), skeleton, 0.5, false, 1);
+  skeleton.updateWorldTransform();
+  const Bone& bone = *skeleton.findBone("sheared");
+  EXPECT_DOUBLE_EQ(bone.shearX, 30);
+  // The x axis turns by the shear, the y axis stays upright.
+  EXPECT_NEAR(std::atan2(bone.world.b, bone.world.a) * 180 / std::numbers::pi, 30, 1e-9);
+  EXPECT_NEAR(bone.world.c, 0, 1e-9);
+  EXPECT_NEAR(bone.world.d, 1, 1e-9);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "harness/row_names.hpp"
 #include "platform/skeleton/animation_state.hpp"
 #include "skeleton_fixture.hpp"
@@ -189,6 +192,116 @@ TEST_F(SkeletonStateTest, TracksPlayTogetherAndTheHigherOneWins) {
   EXPECT_EQ(only("end"), (std::vector<Heard>{{"end", 1, 0.25}}));
   EXPECT_FALSE(state.setAnimation(0, "nothing", true));
   EXPECT_EQ(state.current(0)->name(), "walk");
+}
+
+// A skeleton of the fixture folder with an animation state over it.
+struct FixtureState {
+  Log log;
+  std::shared_ptr<SkeletonData> data;
+  std::unique_ptr<Skeleton> skeleton;
+  std::shared_ptr<AnimationStateData> mixes;
+  std::unique_ptr<AnimationState> state;
+
+  explicit FixtureState(const std::string& file)
+      : data(SkeletonJson(log).readFile(testing::kSkeletonFixtures + "/" + file, file)) {
+    if (!data) return;
+    skeleton = std::make_unique<Skeleton>(data);
+    mixes = std::make_shared<AnimationStateData>(data);
+    state = std::make_unique<AnimationState>(mixes);
+  }
+  // Advances one frame of 1/60 s and poses the skeleton.
+  Bone& frame(const char* bone) {
+    state->update(1.0 / 60);
+    state->apply(*skeleton);
+    skeleton->updateWorldTransform();
+    return *skeleton->findBone(bone);
+  }
+};
+
+double worldAngle(const Bone& bone) {
+  return std::atan2(bone.world.b, bone.world.a) * 180 / std::numbers::pi;
+}
+
+TEST(SkeletonStateFaults, ALoopOfAlmostNoDurationEndsEveryUpdateWithFewCompletions) {
+  FixtureState f("tiny_loop.json");
+  ASSERT_TRUE(f.data);
+  int completions = 0, lastCount = 0;
+  f.state->listeners.complete = [&](int, int count) {
+    ++completions;
+    lastCount = count;
+  };
+  ASSERT_TRUE(f.state->setAnimation(0, "blink", true));
+  f.frame("eye");
+  f.frame("eye");
+  EXPECT_GT(completions, 0);
+  EXPECT_LE(completions, 2 * (AnimationState::kLoopsPerUpdate + 1));
+  EXPECT_GT(lastCount, 1);
+  EXPECT_TRUE(std::isfinite(f.skeleton->findBone("eye")->rotation));
+}
+
+TEST(SkeletonStateFaults, AMixKeepsItsDirectionWhenThePosesPassHalfATurnApart) {
+  FixtureState f("arm_swing.json");
+  ASSERT_TRUE(f.data);
+  ASSERT_TRUE(f.mixes->setMix("rest", "reach", 1));
+  f.state->setAnimation(0, "rest", true);
+  f.frame("arm");
+  f.state->setAnimation(0, "reach", false);
+  // From 0 towards a target running from 100 to 260 degrees: the blend turns one way only.
+  double last = worldAngle(f.frame("arm")), largestStep = 0;
+  for (int i = 0; i < 70; ++i) {
+    double angle = worldAngle(f.frame("arm"));
+    double step = std::abs(std::remainder(angle - last, 360.0));
+    largestStep = std::max(largestStep, step);
+    last = angle;
+  }
+  EXPECT_LT(largestStep, 10);
+  EXPECT_NEAR(std::remainder(last - 260, 360.0), 0, 1e-6);
+}
+
+TEST(SkeletonStateFaults, AMixStartedDuringAMixBlendsOutBothOlderEntries) {
+  FixtureState f("gaits.json");
+  ASSERT_TRUE(f.data);
+  f.mixes->setMix("walk", "run", 0.5);
+  f.mixes->setMix("run", "jump", 0.5);
+  f.state->setAnimation(0, "walk", true);
+  f.frame("hip");
+  f.state->setAnimation(0, "run", true);
+  std::vector<double> xs;
+  for (int i = 0; i < 15; ++i) xs.push_back(f.frame("hip").x);
+  f.state->setAnimation(0, "jump", false);
+  for (int i = 0; i < 60; ++i) xs.push_back(f.frame("hip").x);
+  double largestStep = 0;
+  for (std::size_t i = 1; i < xs.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(xs[i] - xs[i - 1]));
+  // The fastest the blends here move together: about 500 units a second, 8.3 a frame; the
+  // older mix dropped, the hip would jump by 50.
+  EXPECT_LT(largestStep, 10);
+  EXPECT_NEAR(xs.back(), 200, 1e-9);
+}
+
+TEST(SkeletonStateFaults, EveryPlayThroughPosesAsTheFirstOne) {
+  FixtureState f("late_keys.json");
+  ASSERT_TRUE(f.data);
+  f.state->setAnimation(0, "flap", true);
+  // Per play-through, the wing at 0.25 s (before its first key), 0.75 s and 1 s (the key at
+  // the very end): its rotation and its attachment.
+  std::vector<std::pair<double, std::string>> poses;
+  for (int step = 1; step <= 12; ++step) {
+    f.state->update(0.25);
+    f.state->apply(*f.skeleton);
+    const Slot& slot = *f.skeleton->findSlot("wing");
+    poses.emplace_back(f.skeleton->findBone("wing")->rotation,
+                       slot.attachment ? slot.attachment->name : "");
+  }
+  for (std::size_t loop = 1; loop < 3; ++loop)
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(poses[loop * 4 + i].first, poses[i].first, 1e-9) << loop << " " << i;
+      EXPECT_EQ(poses[loop * 4 + i].second, poses[i].second) << loop << " " << i;
+    }
+  EXPECT_NEAR(poses[0].first, 5, 1e-9);  // the setup rotation before the first key
+  EXPECT_EQ(poses[0].second, "up");
+  EXPECT_NEAR(poses[3].first, 50, 1e-9);  // the last key, at the end of the play-through
+  EXPECT_EQ(poses[3].second, "down");
 }
 
 }  // namespace

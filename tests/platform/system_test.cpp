@@ -5,6 +5,7 @@
 
 #include "harness/headless_platform.hpp"
 #include "harness/row_names.hpp"
+#include "platform/runtime/bounded_record.hpp"
 #include "platform/system/desktop_system.hpp"
 #include "platform/system/scripted_system.hpp"
 
@@ -46,6 +47,15 @@ TEST(ScriptedSystem, RecordsEveryCallInOrderWithItsTime) {
   EXPECT_EQ(calls[4].what, "exit");
   EXPECT_TRUE(system.exitRequested());
   EXPECT_EQ(system.calls("alert").size(), 1u);
+}
+
+TEST(ScriptedSystem, ItsRecordKeepsTheLatestCallsWithinALimit) {
+  HeadlessPlatform h;
+  auto& system = h.system();
+  for (std::size_t i = 0; i <= kRecordLimit; ++i) system.setScreenSleep(i % 2 == 0);
+  system.setStatusBarHidden(true);
+  EXPECT_LE(system.calls().size(), kRecordLimit);
+  EXPECT_EQ(system.calls().back().what, "statusBar");
 }
 
 TEST(ScriptedSystem, AlertAnswerArrivesOnTheNextFrame) {

@@ -119,6 +119,27 @@ TEST_F(AnimpresetsTest, UnknownPresetStartsNothing) {
   EXPECT_TRUE(gal.transitionStash().empty());
 }
 
+// A swing (reflect, endless) stopped on either leg stands where it is and swings no more.
+struct StopLegRow {
+  std::string name;
+  double stopAt;  // ms into the swing
+};
+
+class StopTest : public AnimpresetsTest, public ::testing::WithParamInterface<StopLegRow> {};
+
+TEST_P(StopTest, StopEndsTheTweenAndItsReturnLeg) {
+  animpresets.create({.obj = image, .time = 0.2, .x = 100, .loop = true, .reflect = true});
+  runtime.advance(GetParam().stopAt);
+  animpresets.stop({.tag = "bird"});
+  const double stoodAt = image->x;
+  runtime.advance(1000);
+  EXPECT_DOUBLE_EQ(image->x, stoodAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, StopTest,
+                         ::testing::Values(StopLegRow{"forward", 100}, StopLegRow{"back", 300}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(AnimpresetsTest, ReflectWithLoopTwoGoesThereAndBackTwiceThenCompletesOnce) {
   int done = 0;
   animpresets.create(

@@ -395,5 +395,29 @@ TEST_F(Particles1Test, BeamsFlickerWithinTheirAnglesAndLengths) {
   }
 }
 
+// What a headless run draws after a beams effect: the numbers follow the run's seed.
+std::vector<int> drawsAfterBeams(std::uint64_t seed) {
+  auto options = harness::headlessOptions();
+  options.seed = seed;
+  harness::HeadlessPlatform h(options);
+  Gal gal{h.platform.runtime};
+  Device device = computeDevice(h.platform.system->deviceInfo(), h.platform.screen, h.platform.log);
+  Animpresets animpresets{h.platform.runtime, gal, h.platform.log};
+  Anchorgroups anchorgroups;
+  Particles1 particles{h.platform, gal, device, animpresets, anchorgroups};
+  h.wait(500);
+  particles.beams({.file = "beam.png",
+                   .group = h.platform.display.newGroup(h.platform.stage.scenes),
+                   .count = 2});
+  std::vector<int> drawn;
+  for (int i = 0; i < 8; ++i) drawn.push_back(h.platform.runtime.random.between(0, 9999));
+  return drawn;
+}
+
+TEST(Particles1Seed, AfterBeamsAHeadlessRunStillDrawsWhatItsSeedSays) {
+  EXPECT_EQ(drawsAfterBeams(11), drawsAfterBeams(11));
+  EXPECT_NE(drawsAfterBeams(11), drawsAfterBeams(12));
+}
+
 }  // namespace
 }  // namespace book

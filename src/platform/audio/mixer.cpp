@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/runtime/bounded_record.hpp"
+
 namespace platform {
 
 namespace {
@@ -93,12 +95,12 @@ void Mixer::forChannels(int channel, Action action) {
 void Mixer::note(const char* what, int channel, double value, double ms) {
   std::string sound;
   if (channel != 0 && at(channel).sound) sound = at(channel).sound->path;
-  record_.push_back({.time = runtime_.now(),
-                     .what = what,
-                     .channel = channel,
-                     .sound = sound,
-                     .value = value,
-                     .ms = ms});
+  appendBounded(record_, MixerRecord{.time = runtime_.now(),
+                                     .what = what,
+                                     .channel = channel,
+                                     .sound = sound,
+                                     .value = value,
+                                     .ms = ms});
 }
 
 int Mixer::play(const SoundHandle& sound, const PlayOptions& options) {
@@ -106,8 +108,17 @@ int Mixer::play(const SoundHandle& sound, const PlayOptions& options) {
   if (options.channel != 0 && !accepts(options.channel, false)) return 0;
   int channel = options.channel != 0 ? options.channel : findFreeChannel();
   if (channel == 0) return 0;
-  halt(channel);
   Channel& target = at(channel);
+  // The fade-out running here was the sound's that played before: the new one plays at the
+  // level the channel had before it.
+  std::optional<double> level;
+  if (target.stop && target.state != State::Idle) level = target.stop->levelBefore;
+  halt(channel);
+  if (level) {
+    target.fade.reset();
+    target.volume = *level;
+    applyVolume(channel);
+  }
   target.state = State::Playing;
   target.sound = sound;
   target.loops = options.loops;
@@ -247,7 +258,9 @@ void Mixer::fadeOut(int channel, double ms) {
   note("fadeOut", channel, 0, ms);
   Channel& target = at(channel);
   if (target.state != State::Idle) {
-    target.stop = Stop{.at = runtime_.now() + std::max(ms, 0.0), .play = target.play};
+    double levelBefore = target.stop ? target.stop->levelBefore : target.volume;
+    target.stop = Stop{
+        .at = runtime_.now() + std::max(ms, 0.0), .play = target.play, .levelBefore = levelBefore};
   }
   startFade(channel, 0, ms);
 }

@@ -82,11 +82,13 @@ class Mixer : public Audio {
   struct Fade {
     double from = 0, to = 0, start = 0, ms = 0;
   };
-  // The end of a fade-out: the play it stops and when. A later fade or volume change moves
-  // the channel's level but keeps the stop.
+  // The end of a fade-out: the play it stops, when, and the channel's level before it. A
+  // later fade or volume change moves the channel's level but keeps the stop; a new play
+  // ends the fade-out and takes the level back.
   struct Stop {
     double at = 0;
     std::uint64_t play = 0;
+    double levelBefore = 1;
   };
   struct Channel {
     State state = State::Idle;

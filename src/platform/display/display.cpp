@@ -1,6 +1,6 @@
 #include "platform/display/display.hpp"
 
-#include <SDL2/SDL_image.h>
+#include "platform/display/image_file.hpp"
 
 namespace platform {
 
@@ -77,14 +77,14 @@ std::optional<ImageSheet> Display::newImageSheet(const std::string& path,
   ImageSheet sheet{path, findImage(path), std::move(frames), sheetContentWidth, sheetContentHeight};
   int w = sheetContentWidth, h = sheetContentHeight;
   if (sheet.file && (w <= 0 || h <= 0)) {
-    SDL_Surface* surface = IMG_Load(sheet.file->c_str());
+    std::string fault;
+    ImageSurface surface = readImageFile(*sheet.file, fault);
     if (!surface) {
-      log_.print("** IMAGE SHEET REFUSED = " + path + ": the file cannot be read");
+      log_.print("** IMAGE SHEET REFUSED = " + path + ": " + fault);
       return std::nullopt;
     }
     w = surface->w;
     h = surface->h;
-    SDL_FreeSurface(surface);
   }
   if (auto fault = sheetFault(sheet, w, h)) {
     log_.print("** IMAGE SHEET REFUSED = " + path + ": " + *fault);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 
@@ -74,7 +75,10 @@ fs::path Fonts::fileFor(const std::string& name) {
 }
 
 TTF_Font* Fonts::open(const std::string& name, int size) {
-  size = std::max(1, size);
+  if (size > kMaxFontPixels && !std::exchange(saidTooLarge_, true))
+    log_.print("** FONT SIZE CLAMPED = " + std::to_string(size) + " to " +
+               std::to_string(kMaxFontPixels));
+  size = std::clamp(size, 1, kMaxFontPixels);
   auto key = std::make_pair(name, size);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
   if (!ready_) return nullptr;

@@ -45,6 +45,9 @@ class Fonts {
   std::filesystem::path fileFor(const std::string& name);
   // Measures with these metrics from now on in place of the faces' own.
   void setMetrics(std::unique_ptr<FontMetrics> metrics) { metrics_ = std::move(metrics); }
+  // The largest face opened, in pixels: a larger size is opened at this one, said once.
+  static constexpr int kMaxFontPixels = 1024;
+
   // An open face of that name at a size in whole units; owned by this object.
   TTF_Font* open(const std::string& name, int size);
 
@@ -69,6 +72,7 @@ class Fonts {
   std::unique_ptr<FontMetrics> metrics_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
   bool ready_ = false;
+  bool saidTooLarge_ = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/image_file.hpp"
+
 namespace platform {
 
 PixelImage pixelsOf(SDL_Surface* surface) {
@@ -19,12 +21,17 @@ PixelImage pixelsOf(SDL_Surface* surface) {
   return out;
 }
 
-std::optional<PixelImage> loadPixels(const std::filesystem::path& file) {
-  SurfacePtr surface(IMG_Load(file.c_str()));
+std::optional<PixelImage> loadPixels(const std::filesystem::path& file, std::string& fault) {
+  ImageSurface surface = readImageFile(file, fault);
   if (!surface) return std::nullopt;
   PixelImage pixels = pixelsOf(surface.get());
   if (pixels.width == 0) return std::nullopt;
   return pixels;
+}
+
+std::optional<PixelImage> loadPixels(const std::filesystem::path& file) {
+  std::string fault;
+  return loadPixels(file, fault);
 }
 
 SDL_Rect shownPart(const PixelImage& pixels) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/display/pixels.hpp"
 #include "platform/render/sdl_handles.hpp"
@@ -12,7 +13,8 @@ namespace platform {
 
 // Pixels of a surface in any format.
 PixelImage pixelsOf(SDL_Surface* surface);
-// An image file's pixels; nothing when it cannot be decoded.
+// An image file's pixels; nothing, with `fault` saying why, when it cannot be decoded.
+std::optional<PixelImage> loadPixels(const std::filesystem::path& file, std::string& fault);
 std::optional<PixelImage> loadPixels(const std::filesystem::path& file);
 // The pixels that are not clear, grown by one pixel round; empty when all are clear.
 SDL_Rect shownPart(const PixelImage& pixels);

@@ -8,10 +8,11 @@ namespace platform {
 
 std::optional<PixelImage> TextureCache::load(const std::filesystem::path& path) {
   if (unreadable_.count(path.string())) return std::nullopt;
-  auto loaded = loadPixels(path);
+  std::string fault;
+  auto loaded = loadPixels(path, fault);
   if (!loaded) {
     unreadable_.insert(path.string());
-    log_.print("** IMAGE UNREADABLE = " + path.string());
+    log_.print("** IMAGE UNREADABLE = " + path.string() + ": " + fault);
   }
   return loaded;
 }

@@ -59,7 +59,8 @@ std::string usage() {
          "  --assets DIR     the content folder (default: assets beside the program, else in\n"
          "                   the source tree it was built from)\n"
          "  --seed N         the random seed (default: a fresh one; 0 headless)\n"
-         "  --script FILE    steps to run headless, one a line (the README lists them)\n"
+         "  --script FILE    steps to run headless, one a line (the README lists them);\n"
+         "                   points are in content units, as `touchables` prints them\n"
          "  --diagnostics    keep the diagnostic output on (start-up silences it)\n"
          "  --help           print this and exit\n";
 }

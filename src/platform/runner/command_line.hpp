@@ -17,7 +17,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> script;
   bool help = false;         // --help: print the usage and do nothing else
   bool diagnostics = false;  // --diagnostics: keep the diagnostic output on from start-up
-  std::string error;  // empty when the command line was understood
+  std::string error;         // empty when the command line was understood
 };
 
 // Reads the program's arguments (without the program's name) over `defaults`.

@@ -74,9 +74,16 @@ std::vector<Touchable> touchables(const Platform& platform) {
   visitReachable(stage.root, stage, [&](const ObjectPtr& object) {
     if (!object->hasTouchListener()) return false;
     Bounds bounds = object->contentBounds();
-    out.push_back({object, kindName(object->kind()), box.offsetX + bounds.centerX() * box.scale,
-                   box.offsetY + bounds.centerY() * box.scale, bounds.width() * box.scale,
-                   bounds.height() * box.scale});
+    out.push_back({.object = object,
+                   .kind = kindName(object->kind()),
+                   .x = bounds.centerX(),
+                   .y = bounds.centerY(),
+                   .width = bounds.width(),
+                   .height = bounds.height(),
+                   .pixelX = box.offsetX + bounds.centerX() * box.scale,
+                   .pixelY = box.offsetY + bounds.centerY() * box.scale,
+                   .pixelWidth = bounds.width() * box.scale,
+                   .pixelHeight = bounds.height() * box.scale});
     return false;
   });
   return out;

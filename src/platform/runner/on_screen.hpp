@@ -14,11 +14,14 @@ namespace platform {
 // overlap the screen.
 ObjectPtr findOnScreen(const Stage& stage, const std::string& name);
 
-// An object on screen that a tap would reach, with where the screen shows it.
+// An object on screen that a tap would reach, with where it stands: in content units, the
+// unit a script's `tap X Y` and `drag` take, and where the screen shows it in pixels.
 struct Touchable {
   ObjectPtr object;
   const char* kind;                // "group", "rect", "image", ...
-  double x, y;                     // its centre in screen pixels
+  double x, y;                     // its centre in content units
+  double width, height;            // its size in content units
+  double pixelX, pixelY;           // its centre in screen pixels
   double pixelWidth, pixelHeight;  // its size in screen pixels
 };
 

@@ -43,6 +43,9 @@ class EventPump {
           backKey(event.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
         break;
       case SDL_WINDOWEVENT:
+        // SDL sends its quit only when the last window closes; the book's window is the one
+        // the reader can close, whatever hidden window a build keeps beside it.
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) system_.windowMinimized();
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) system_.windowRestored();
         break;

@@ -23,6 +23,11 @@ void Events::removeOwner(const void* owner) {
   std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
 }
 
+void Events::clear() {
+  std::vector<Entry> cleared;
+  cleared.swap(entries_);
+}
+
 void Events::dispatch(const Event& event) {
   std::vector<ListenerId> ids;
   for (const auto& e : entries_)

@@ -33,6 +33,8 @@ class Events {
   void removeOwner(const void* owner);
   void dispatch(const Event& event);
   bool hasListener(const std::string& name) const;
+  // Drops every listener, at the end of a run.
+  void clear();
 
  private:
   struct Entry {

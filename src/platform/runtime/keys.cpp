@@ -13,11 +13,16 @@ void Keys::removeListener(int id) {
   std::erase_if(listeners_, [id](const auto& e) { return e.first == id; });
 }
 
+void Keys::clear() {
+  std::vector<std::pair<int, KeyListener>> cleared;
+  cleared.swap(listeners_);
+}
+
 bool Keys::dispatch(const KeyEvent& event) {
   auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) {
+  for (const auto& entry : listeners) {
     bool consumed = false;
-    faults_.run("key listener", [&] { consumed = listener(event); });
+    faults_.run("key listener", [&] { consumed = entry.second(event); });
     if (consumed) return true;
   }
   return false;

@@ -24,6 +24,8 @@ class Keys {
   void removeListener(int id);
   // Runs the listeners in order until one consumes the key; true when one did.
   bool dispatch(const KeyEvent& event);
+  // Drops every listener, at the end of a run.
+  void clear();
 
  private:
   const Faults& faults_;

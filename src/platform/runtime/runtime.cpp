@@ -6,6 +6,31 @@ namespace platform {
 
 Runtime::Runtime(ClockKind clock, Log* log) : faults(log), clock_(clock) {}
 
+Runtime::~Runtime() {
+  releaseCallbacks();
+}
+
+void Runtime::releaseCallbacks() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  work.clear();
+  timers.clear();
+  tweens.clear();
+  events.clear();
+  keys.clear();
+  // Listeners last: what the lists above held may remove its frame listener as it goes.
+  auto listeners = std::move(frameListeners_);
+  frameListeners_.clear();
+  listeners.clear();
+  auto effect = std::move(effectStep_);
+  auto render = std::move(renderStep_);
+  effectStep_ = nullptr;
+  renderStep_ = nullptr;
+}
+
 int Runtime::addFrameListener(FrameListener listener) {
   frameListeners_.emplace_back(nextFrameListener_,
                                std::make_shared<FrameListener>(std::move(listener)));
@@ -33,6 +58,22 @@ std::uint64_t Runtime::wallClockSeconds() const {
       std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
 
+void Runtime::seedRun(std::uint64_t seed) {
+  runSeed_ = seed;
+  random.seed(seed);
+}
+
+std::uint64_t Runtime::reseedValue() const {
+  if (clock_ == ClockKind::Real) return wallClockSeconds();
+  // Two rounds of a 64-bit finaliser: nearby times and seeds give unrelated seeds.
+  auto mix = [](std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  return mix(runSeed_ ^ mix(static_cast<std::uint64_t>(now_)));
+}
+
 void Runtime::frame() {
   ++frames_;
   now_ = clock_ == ClockKind::Virtual ? static_cast<double>(frames_) * kFrameMs : realTime();
@@ -51,7 +92,7 @@ void Runtime::frame() {
   for (const auto& [id, listener] : listeners) {
     bool stillThere = std::any_of(frameListeners_.begin(), frameListeners_.end(),
                                   [id = id](const auto& e) { return e.first == id; });
-    if (stillThere) faults.run("frame listener", [&] { (*listener)(now_); });
+    if (stillThere) faults.run("frame listener", [&, &call = *listener] { call(now_); });
   }
   if (effectStep_) faults.run("scene effect step", effectStep_);
   if (renderStep_) faults.run("render step", renderStep_);

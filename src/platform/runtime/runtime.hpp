@@ -25,6 +25,9 @@ class Runtime {
   static constexpr double kFrameMs = 1000.0 / 60.0;
 
   explicit Runtime(ClockKind clock = ClockKind::Virtual, Log* log = nullptr);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
   ClockKind clockKind() const { return clock_; }
 
   // The time of the current frame, in ms since start.
@@ -58,9 +61,23 @@ class Runtime {
   double realTime() const;
   // Whole seconds of the wall clock on the real clock; 0 on the virtual clock.
   std::uint64_t wallClockSeconds() const;
+  // Seeds the shared random source with the run's seed, which reseeds derive from.
+  void seedRun(std::uint64_t seed);
+  // A seed for reseeding the random source now: the wall clock's whole seconds on the real
+  // clock; on the virtual clock a mix of the run's seed and the virtual time, so that a
+  // headless run draws what its seed says, before and after a reseed.
+  std::uint64_t reseedValue() const;
+
+  // Drops everything the loop would still call, and what those callbacks hold, in one
+  // order: posted work, timers, tweens, global events, keys, frame listeners, the effect and
+  // render steps. What is destroyed on the way may still remove listeners or cancel timers:
+  // each list is taken out before its entries go. Called at the end of a run, before the
+  // program's modules go, and again by the destructor.
+  void releaseCallbacks();
 
  private:
   ClockKind clock_;
+  std::uint64_t runSeed_ = 0;
   double now_ = 0;
   long long frames_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

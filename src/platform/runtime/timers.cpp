@@ -32,6 +32,13 @@ void Timers::resume(const TimerHandle& timer) {
   timer->due = now_ + timer->remaining;
 }
 
+void Timers::clear() {
+  // A callback's captures may cancel timers as they are destroyed: take the list out first.
+  std::vector<TimerHandle> cleared;
+  cleared.swap(timers_);
+  for (const auto& timer : cleared) cancel(timer);
+}
+
 void Timers::fireDue() {
   std::vector<TimerHandle> due;
   for (const auto& timer : timers_)

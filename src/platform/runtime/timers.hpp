@@ -48,6 +48,8 @@ class Timers {
 
   // Runs every timer that is due at the current time.
   void fireDue();
+  // Cancels every timer and drops the callbacks, at the end of a run.
+  void clear();
   std::size_t pendingCount() const;
 
  private:

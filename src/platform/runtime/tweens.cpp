@@ -48,6 +48,17 @@ void Tweens::cancelAll() {
   for (const auto& tween : tweens_) cancel(tween);
 }
 
+void Tweens::clear() {
+  // What a tween holds may start or cancel tweens as it is destroyed: take the list out first.
+  std::vector<TweenHandle> cleared;
+  cleared.swap(tweens_);
+  for (const auto& tween : cleared) {
+    cancel(tween);
+    tween->object = nullptr;
+    tween->params.onComplete = nullptr;
+  }
+}
+
 void Tweens::update() {
   std::vector<TweenHandle> ended;
   const auto current = tweens_;

@@ -54,6 +54,9 @@ class Tweens {
   void pauseAll();
   void resumeAll();
   void cancelAll();
+  // Cancels every tween and drops what each holds (its object and its completion), at the
+  // end of a run.
+  void clear();
 
   void update();
   std::size_t runningCount() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -36,10 +37,18 @@ double progress(const std::vector<Key>& keys, int i, double time) {
   return from.curve.apply(span <= 0 ? 1 : (time - from.time) / span);
 }
 
-// Both values of a bone timeline at `time`; false before the first key.
-bool boneValues(const BoneTimeline& timeline, double time, double& x, double& y) {
+// The value a bone timeline adds to the setup pose when nothing is keyed yet.
+double restValue(BoneTimeline::Type type) {
+  return type == BoneTimeline::Type::Scale ? 1 : 0;
+}
+
+// Both values of a bone timeline at `time`; the rest values before the first key.
+void boneValues(const BoneTimeline& timeline, double time, double& x, double& y) {
   int i = keyAt(timeline.keys, time);
-  if (i < 0) return false;
+  if (i < 0) {
+    x = y = restValue(timeline.type);
+    return;
+  }
   const BoneKey& key = timeline.keys[static_cast<std::size_t>(i)];
   x = key.x;
   y = key.y;
@@ -50,17 +59,31 @@ bool boneValues(const BoneTimeline& timeline, double time, double& x, double& y)
                                                     : lerp(key.x, next.x, t);
     y = lerp(key.y, next.y, t);
   }
-  return true;
 }
 
-void applyBone(const BoneTimeline& timeline, Bone& bone, double time, double alpha) {
+// The turn from `from` to `to` that a blend takes: the shortest, unless the mix turned the
+// other way last frame and the two have only passed half a turn apart since.
+double mixTurn(double from, double to, double* last) {
+  double delta = angleDelta(from, to);
+  if (!last) return delta;
+  if (!std::isnan(*last) && std::abs(delta - *last) > 180) delta += *last > delta ? 360 : -360;
+  *last = delta;
+  return delta;
+}
+
+void applyBone(const BoneTimeline& timeline, Bone& bone, double time, double alpha,
+               double* lastTurn) {
   double x = 0, y = 0;
-  if (!boneValues(timeline, time, x, y)) return;
+  boneValues(timeline, time, x, y);
   const BoneData& setup = *bone.data;
   switch (timeline.type) {
     case BoneTimeline::Type::Rotate: {
       double target = setup.rotation + x;
-      bone.rotation += angleDelta(bone.rotation, target) * alpha;
+      if (alpha >= 1) {
+        bone.rotation = target;
+      } else {
+        bone.rotation += mixTurn(bone.rotation, target, lastTurn) * alpha;
+      }
       break;
     }
     case BoneTimeline::Type::Translate:
@@ -71,14 +94,17 @@ void applyBone(const BoneTimeline& timeline, Bone& bone, double time, double alp
       bone.scaleX = lerp(bone.scaleX, setup.scaleX * x, alpha);
       bone.scaleY = lerp(bone.scaleY, setup.scaleY * y, alpha);
       break;
+    case BoneTimeline::Type::Shear:
+      bone.shearX = lerp(bone.shearX, setup.shearX + x, alpha);
+      bone.shearY = lerp(bone.shearY, setup.shearY + y, alpha);
+      break;
   }
 }
 
 void applyColor(const ColorTimeline& timeline, Slot& slot, double time, double alpha) {
   int i = keyAt(timeline.keys, time);
-  if (i < 0) return;
-  Color c = timeline.keys[static_cast<std::size_t>(i)].color;
-  if (static_cast<std::size_t>(i) + 1 < timeline.keys.size()) {
+  Color c = i < 0 ? slot.data->color : timeline.keys[static_cast<std::size_t>(i)].color;
+  if (i >= 0 && static_cast<std::size_t>(i) + 1 < timeline.keys.size()) {
     const Color& next = timeline.keys[static_cast<std::size_t>(i) + 1].color;
     double t = progress(timeline.keys, i, time);
     c = {lerp(c.r, next.r, t), lerp(c.g, next.g, t), lerp(c.b, next.b, t), lerp(c.a, next.a, t)};
@@ -88,38 +114,86 @@ void applyColor(const ColorTimeline& timeline, Slot& slot, double time, double a
          lerp(out.a, c.a, alpha)};
 }
 
-void applyDrawOrder(const std::vector<DrawOrderKey>& keys, Skeleton& skeleton, double time) {
-  int i = keyAt(keys, time);
-  if (i < 0) return;
-  const auto& order = keys[static_cast<std::size_t>(i)].order;
-  if (!order.empty()) {
-    skeleton.drawOrder = order;
-    return;
-  }
+void setupDrawOrder(Skeleton& skeleton) {
   skeleton.drawOrder.clear();
   for (std::size_t s = 0; s < skeleton.slots.size(); ++s)
     skeleton.drawOrder.push_back(static_cast<int>(s));
 }
 
+void applyDrawOrder(const std::vector<DrawOrderKey>& keys, Skeleton& skeleton, double time) {
+  if (keys.empty()) return;
+  int i = keyAt(keys, time);
+  const std::vector<int>* order = i < 0 ? nullptr : &keys[static_cast<std::size_t>(i)].order;
+  if (order && !order->empty()) {
+    skeleton.drawOrder = *order;
+    return;
+  }
+  setupDrawOrder(skeleton);
+}
+
 }  // namespace
 
-void applyAnimation(const Animation& animation, Skeleton& skeleton, double time, bool loop,
-                    double alpha) {
+double animationTime(const Animation& animation, double time, bool loop) {
   double duration = animation.duration;
-  if (loop && duration > 0) time = std::fmod(time, duration);
-  time = std::clamp(time, 0.0, duration);
-  for (const auto& timeline : animation.bones)
-    applyBone(timeline, skeleton.bones[static_cast<std::size_t>(timeline.bone)], time, alpha);
+  if (loop && duration > 0 && time > 0) {
+    double within = std::fmod(time, duration);
+    return within > 0 ? within : duration;
+  }
+  return std::clamp(time, 0.0, duration);
+}
+
+void applyAnimation(const Animation& animation, Skeleton& skeleton, double time, bool loop,
+                    double alpha, MixTurns* turns) {
+  time = animationTime(animation, time, loop);
+  if (turns) turns->last.resize(animation.bones.size(), std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < animation.bones.size(); ++i) {
+    const BoneTimeline& timeline = animation.bones[i];
+    applyBone(timeline, skeleton.bones[static_cast<std::size_t>(timeline.bone)], time, alpha,
+              turns ? &turns->last[i] : nullptr);
+  }
   for (const auto& timeline : animation.colors)
     applyColor(timeline, skeleton.slots[static_cast<std::size_t>(timeline.slot)], time, alpha);
   for (const auto& timeline : animation.attachments) {
     int i = keyAt(timeline.keys, time);
-    if (i < 0) continue;
     Slot& slot = skeleton.slots[static_cast<std::size_t>(timeline.slot)];
-    slot.attachment =
-        skeleton.attachmentFor(timeline.slot, timeline.keys[static_cast<std::size_t>(i)].name);
+    const std::string& name =
+        i < 0 ? slot.data->attachment : timeline.keys[static_cast<std::size_t>(i)].name;
+    slot.attachment = skeleton.attachmentFor(timeline.slot, name);
   }
   applyDrawOrder(animation.drawOrder, skeleton, time);
+}
+
+void resetKeyedToSetup(const Animation& animation, Skeleton& skeleton) {
+  for (const auto& timeline : animation.bones) {
+    Bone& bone = skeleton.bones[static_cast<std::size_t>(timeline.bone)];
+    const BoneData& setup = *bone.data;
+    switch (timeline.type) {
+      case BoneTimeline::Type::Rotate:
+        bone.rotation = setup.rotation;
+        break;
+      case BoneTimeline::Type::Translate:
+        bone.x = setup.x;
+        bone.y = setup.y;
+        break;
+      case BoneTimeline::Type::Scale:
+        bone.scaleX = setup.scaleX;
+        bone.scaleY = setup.scaleY;
+        break;
+      case BoneTimeline::Type::Shear:
+        bone.shearX = setup.shearX;
+        bone.shearY = setup.shearY;
+        break;
+    }
+  }
+  for (const auto& timeline : animation.colors) {
+    Slot& slot = skeleton.slots[static_cast<std::size_t>(timeline.slot)];
+    slot.color = slot.data->color;
+  }
+  for (const auto& timeline : animation.attachments) {
+    Slot& slot = skeleton.slots[static_cast<std::size_t>(timeline.slot)];
+    slot.attachment = skeleton.attachmentFor(timeline.slot, slot.data->attachment);
+  }
+  if (!animation.drawOrder.empty()) setupDrawOrder(skeleton);
 }
 
 }  // namespace platform

@@ -64,9 +64,10 @@ bool AnimationState::addAnimation(int track, const std::string& name, bool loop,
     makeCurrent(track, entry, time_);
     return true;
   }
-  if (last && last == t.current.get() && last->loop && last->duration() > 0)
-    entry->chainLoops =
-        1 + static_cast<int>(std::floor((time_ - last->startTime) / last->duration()));
+  if (last && last == t.current.get() && last->loop && last->duration() > 0) {
+    double played = std::floor((time_ - last->startTime) / last->duration());
+    entry->chainLoops = 1 + static_cast<int>(std::min(played, 1e9));
+  }
   t.queue.push_back(entry);
   return true;
 }
@@ -106,11 +107,12 @@ void AnimationState::makeCurrent(int track, EntryPtr entry, double at) {
   entry->startTime = at;
   entry->handledTo = -1;
   if (old) {
-    old->previous = nullptr;
     double mix = data_->mix(old->name(), entry->name());
     if (mix > 0) {
       entry->previous = old;
       entry->mixDuration = mix;
+    } else {
+      old->previous = nullptr;
     }
     notices_.push_back({Notice::Kind::End, track});
   }
@@ -128,11 +130,11 @@ void AnimationState::update(double delta) {
     advanceTrack(it->first, target);
   }
   time_ = target;
-  for (auto& [index, track] : tracks_) {
-    TrackEntry* current = track.current.get();
-    if (current && current->previous && time_ - current->startTime >= current->mixDuration)
-      current->previous = nullptr;
-  }
+  // A finished mix lets go of what it mixed out, and of everything older.
+  for (auto& [index, track] : tracks_)
+    for (TrackEntry* entry = track.current.get(); entry && entry->previous;
+         entry = entry->previous.get())
+      if (time_ - entry->startTime >= entry->mixDuration) entry->previous = nullptr;
 }
 
 void AnimationState::advanceTrack(int track, double target) {
@@ -170,15 +172,19 @@ bool AnimationState::callMoments(int track, const EntryPtr& entry, double until)
       if (due(e.time) && !call(e.time, event(e))) return false;
     if (due(duration) && !call(duration, {Notice::Kind::Complete, track, 1})) return false;
   } else {
-    auto loop = static_cast<long long>(std::floor(std::max(entry->handledTo, 0.0) / duration));
-    for (; static_cast<double>(loop) * duration <= end; ++loop) {
-      double base = static_cast<double>(loop) * duration;
+    // Play-throughs by number, as doubles: a tiny duration makes more of them in one
+    // update than an integer holds, and only the last kLoopsPerUpdate are told.
+    double first = std::floor(std::max(entry->handledTo, 0.0) / duration);
+    double last = std::floor(end / duration);
+    first = std::max(first, last - kLoopsPerUpdate);
+    for (int n = 0; n <= kLoopsPerUpdate && first + n <= last; ++n) {
+      double loop = first + n;
+      double base = loop * duration;
       for (const SkeletonEvent& e : animation.events)
         if (due(base + e.time) && !call(base + e.time, event(e))) return false;
       double complete = base + duration;
-      if (due(complete) &&
-          !call(complete, {Notice::Kind::Complete, track, static_cast<int>(loop + 1)}))
-        return false;
+      int count = static_cast<int>(std::min(loop + 1, 2e9));
+      if (due(complete) && !call(complete, {Notice::Kind::Complete, track, count})) return false;
     }
   }
   entry->handledTo = std::max(entry->handledTo, until - entry->startTime);
@@ -215,18 +221,24 @@ void AnimationState::deliver() {
 }
 
 void AnimationState::apply(Skeleton& skeleton) const {
-  for (const auto& [index, track] : tracks_) {
-    const TrackEntry* current = track.current.get();
-    if (!current) continue;
-    double alpha = 1;
-    double mixed = time_ - current->startTime;
-    if (current->previous && mixed < current->mixDuration) {
-      const TrackEntry& previous = *current->previous;
-      applyAnimation(*previous.animation, skeleton, time_ - previous.startTime, previous.loop, 1);
-      alpha = std::max(0.0, mixed) / current->mixDuration;
-    }
-    applyAnimation(*current->animation, skeleton, std::max(0.0, mixed), current->loop, alpha);
+  for (const auto& [index, track] : tracks_)
+    for (const TrackEntry* entry = track.current.get(); entry; entry = entry->previous.get())
+      resetKeyedToSetup(*entry->animation, skeleton);
+  for (const auto& [index, track] : tracks_)
+    if (track.current) applyEntry(*track.current, skeleton);
+}
+
+// The entries it still mixes out first, oldest at full weight, then this one over them by
+// how far its mix has come.
+void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton) const {
+  double mixed = std::max(0.0, time_ - entry.startTime);
+  if (!entry.previous || mixed >= entry.mixDuration) {
+    applyAnimation(*entry.animation, skeleton, mixed, entry.loop, 1);
+    return;
   }
+  applyEntry(*entry.previous, skeleton);
+  applyAnimation(*entry.animation, skeleton, mixed, entry.loop, mixed / entry.mixDuration,
+                 &entry.turns);
 }
 
 }  // namespace platform

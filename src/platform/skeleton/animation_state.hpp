@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/skeleton/animation_apply.hpp"
 #include "platform/skeleton/skeleton.hpp"
 #include "platform/skeleton/skeleton_data.hpp"
 
@@ -37,8 +38,10 @@ struct TrackEntry {
   int chainLoops = 1;     // play-throughs of the entry before it that it waits for
   double startTime = 0;   // state time when it became current
   double handledTo = -1;  // track time up to which its events and completions were called
-  std::shared_ptr<TrackEntry> previous;  // mixed out while this one mixes in
+  // Mixed out while this one mixes in; it may itself still be mixing out an older entry.
+  std::shared_ptr<TrackEntry> previous;
   double mixDuration = 0;
+  MixTurns turns;  // the direction of each rotation's blend during the mix
 
   const std::string& name() const { return animation->name; }
   double duration() const { return animation->duration; }
@@ -51,7 +54,10 @@ struct TrackEntry {
 // starts there even while the entry before it plays on; 0 or less, a queued entry starts when
 // the entry before it ends its play-through, less the mix time between the two, and a set
 // entry starts at once. When an entry follows another on its track with a mix time between
-// their animations, the two are blended over that time.
+// their animations, the two are blended over that time; an entry that follows while a mix
+// runs blends out every entry still mixing. However short an animation, one update does a
+// bounded amount of work: past kLoopsPerUpdate play-throughs in one update only the last
+// ones are told.
 //
 // Listeners: start when an entry becomes current, end when it stops being current (replaced
 // or cleared), complete at the end of each play-through (one per loop, with the count so far;
@@ -70,6 +76,8 @@ class AnimationState {
   explicit AnimationState(std::shared_ptr<const AnimationStateData> data)
       : data_(std::move(data)) {}
 
+  static constexpr int kLoopsPerUpdate = 100;
+
   Listeners listeners;
 
   // False, and the track untouched, when the animation is unknown.
@@ -81,6 +89,8 @@ class AnimationState {
   std::vector<const TrackEntry*> queue(int track) const;
 
   void update(double delta);
+  // Poses the skeleton: what the tracks' animations key starts from the setup pose, then
+  // each track, its mixes oldest first, is applied over the tracks below it.
   void apply(Skeleton& skeleton) const;
   double time() const { return time_; }
 
@@ -112,6 +122,7 @@ class AnimationState {
   bool callMoments(int track, const EntryPtr& entry, double until);
   bool tell(int track, Notice notice);
   void deliver();
+  void applyEntry(TrackEntry& entry, Skeleton& skeleton) const;
 };
 
 }  // namespace platform

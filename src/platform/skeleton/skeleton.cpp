@@ -23,6 +23,86 @@ Matrix boneLocal(const Bone& bone) {
           bone.y};
 }
 
+double cosDeg(double degrees) {
+  return std::cos(degrees * kRadians);
+}
+
+double sinDeg(double degrees) {
+  return std::sin(degrees * kRadians);
+}
+
+// The world frame of a bone that takes less than all of its parent's transform. `parent` is
+// the parent's world frame, `flipX`/`flipY` the skeleton's reflection (±1), which such a bone
+// takes as a whole whatever its parent does. Columns (a, b) and (c, d) are the bone's x and y
+// axes in the skeleton frame.
+Matrix partlyInherited(const Bone& bone, const Matrix& parent, double flipX, double flipY) {
+  // The parent's frame as rows: x' = pa x + pb y, y' = pc x + pd y.
+  double pa = parent.a, pb = parent.c, pc = parent.b, pd = parent.d;
+  double a = 0, b = 0, c = 0, d = 0;  // the bone's frame as rows, before the reflection
+  switch (bone.data->transformMode) {
+    case TransformMode::Normal:
+    case TransformMode::OnlyTranslation: {
+      a = cosDeg(bone.rotation + bone.shearX) * bone.scaleX;
+      b = cosDeg(bone.rotation + 90 + bone.shearY) * bone.scaleY;
+      c = sinDeg(bone.rotation + bone.shearX) * bone.scaleX;
+      d = sinDeg(bone.rotation + 90 + bone.shearY) * bone.scaleY;
+      break;
+    }
+    case TransformMode::NoRotationOrReflection: {
+      // The parent's scale and shear without its turn: its x axis laid along its own
+      // direction, its y axis square to it with the parent's area.
+      double s = pa * pa + pc * pc, parentTurn = 0;
+      if (s > 0.0001) {
+        s = std::abs(pa * pd - pb * pc) / s;
+        pa /= flipX;
+        pc /= flipY;
+        pb = pc * s;
+        pd = pa * s;
+        parentTurn = std::atan2(pc, pa) * kDegrees;
+      } else {
+        pa = pc = 0;
+        parentTurn = 90 - std::atan2(pd, pb) * kDegrees;
+      }
+      double rx = bone.rotation + bone.shearX - parentTurn;
+      double ry = bone.rotation + bone.shearY - parentTurn + 90;
+      double la = cosDeg(rx) * bone.scaleX, lb = cosDeg(ry) * bone.scaleY;
+      double lc = sinDeg(rx) * bone.scaleX, ld = sinDeg(ry) * bone.scaleY;
+      a = pa * la - pb * lc;
+      b = pa * lb - pb * ld;
+      c = pc * la + pd * lc;
+      d = pc * lb + pd * ld;
+      break;
+    }
+    case TransformMode::NoScale:
+    case TransformMode::NoScaleOrReflection: {
+      // The parent's turn of the bone's rotation, as a unit frame.
+      double cos = cosDeg(bone.rotation), sin = sinDeg(bone.rotation);
+      double za = (pa * cos + pb * sin) / flipX;
+      double zc = (pc * cos + pd * sin) / flipY;
+      double s = std::sqrt(za * za + zc * zc);
+      if (s > 0.00001) s = 1 / s;
+      za *= s;
+      zc *= s;
+      s = std::sqrt(za * za + zc * zc);
+      bool parentReflects = pa * pd - pb * pc < 0;
+      bool skeletonReflects = (flipX < 0) != (flipY < 0);
+      if (bone.data->transformMode == TransformMode::NoScale && parentReflects != skeletonReflects)
+        s = -s;
+      double r = std::numbers::pi / 2 + std::atan2(zc, za);
+      double zb = std::cos(r) * s, zd = std::sin(r) * s;
+      double la = cosDeg(bone.shearX) * bone.scaleX, lb = cosDeg(90 + bone.shearY) * bone.scaleY;
+      double lc = sinDeg(bone.shearX) * bone.scaleX, ld = sinDeg(90 + bone.shearY) * bone.scaleY;
+      a = za * la + zb * lc;
+      b = za * lb + zb * ld;
+      c = zc * la + zd * lc;
+      d = zc * lb + zd * ld;
+      break;
+    }
+  }
+  Point origin = parent.apply({bone.x, bone.y});
+  return {a * flipX, c * flipY, b * flipX, d * flipY, origin.x, origin.y};
+}
+
 Matrix attachmentLocal(const RegionAttachment& region) {
   return Matrix::translate(region.x, region.y) * Matrix::rotate(region.rotation) *
          Matrix::scale(region.scaleX, region.scaleY);
@@ -88,11 +168,18 @@ void Skeleton::setSlotsToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-  Matrix flip = Matrix::scale(flipX ? -1 : 1, flipY ? -1 : 1);
+  double sx = flipX ? -1 : 1, sy = flipY ? -1 : 1;
+  Matrix flip = Matrix::scale(sx, sy);
   for (int index : data_->boneOrder) {
     Bone& bone = bones[static_cast<std::size_t>(index)];
-    Matrix parent = bone.parent < 0 ? flip : bones[static_cast<std::size_t>(bone.parent)].world;
-    bone.world = parent * boneLocal(bone);
+    if (bone.parent < 0) {
+      bone.world = flip * boneLocal(bone);
+      continue;
+    }
+    const Matrix& parent = bones[static_cast<std::size_t>(bone.parent)].world;
+    bone.world = bone.data->transformMode == TransformMode::Normal
+                     ? parent * boneLocal(bone)
+                     : partlyInherited(bone, parent, sx, sy);
   }
   placeImages();
   drawBones();

@@ -10,6 +10,16 @@
 
 namespace platform {
 
+// What a bone takes of its parent's transform: all of it, only its position, all but its
+// rotation and reflection, all but its scale, or all but its scale and reflection.
+enum class TransformMode {
+  Normal,
+  OnlyTranslation,
+  NoRotationOrReflection,
+  NoScale,
+  NoScaleOrReflection
+};
+
 // The setup pose of a bone. Angles in degrees, y pointing up as in the exported files.
 struct BoneData {
   std::string name;
@@ -17,6 +27,7 @@ struct BoneData {
   double length = 0;
   double x = 0, y = 0, rotation = 0;
   double scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+  TransformMode transformMode = TransformMode::Normal;
 };
 
 struct SlotData {
@@ -64,7 +75,7 @@ struct BoneKey {
 };
 
 struct BoneTimeline {
-  enum class Type { Rotate, Translate, Scale };
+  enum class Type { Rotate, Translate, Scale, Shear };
   Type type = Type::Rotate;
   int bone = 0;
   std::vector<BoneKey> keys;

@@ -1,11 +1,14 @@
 #include "platform/skeleton/skeleton_json.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace platform {
 
@@ -23,6 +26,57 @@ std::string inQuotes(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// Past this size a number is no length, angle, scale or time of any real skeleton, and the
+// products of a pose would no longer stay finite.
+constexpr double kLargestValue = 1e9;
+
+// The exports this reader plays: format 3.x. Others lay out curves, timelines and
+// attachments differently.
+constexpr int kReadMajorVersion = 3;
+
+// Where the text holds its first number that a double cannot hold, as "line L, column C";
+// "" when there is none.
+std::string placeOfHugeNumber(const std::string& text) {
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    } else if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
+      std::string number = text.substr(i, end == std::string::npos ? end : end - i);
+      errno = 0;
+      double value = std::strtod(number.c_str(), nullptr);
+      if (errno == ERANGE && std::isinf(value))
+        return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1) +
+               ": the number " + number + " is out of range";
+      i += number.size() - 1;
+    }
+  }
+  return "";
+}
+
+// The largest "time" of any key below `value`: what a timeline that is not played here
+// still adds to its animation's duration.
+double latestKeyTime(const Json& value) {
+  double latest = 0;
+  if (value.is_object()) {
+    if (auto time = value.find("time"); time != value.end() && time->is_number()) {
+      double t = time->get<double>();
+      if (std::isfinite(t) && std::abs(t) <= kLargestValue) latest = t;
+    }
+    for (const auto& [key, item] : value.items()) latest = std::max(latest, latestKeyTime(item));
+  } else if (value.is_array()) {
+    for (const auto& item : value) latest = std::max(latest, latestKeyTime(item));
+  }
+  return latest;
+}
+
 class Reader {
  public:
   explicit Reader(double scale) : scale_(scale) {}
@@ -31,6 +85,9 @@ class Reader {
 
   std::shared_ptr<SkeletonData> read(const Json& root) {
     if (!root.is_object()) throw ReadFault("the file", "is not a JSON object");
+    checkVersion(root);
+    const Json* bones = member(root, "bones");
+    if (!bones || bones->empty()) throw ReadFault("the file", "holds no bones");
     auto data = std::make_shared<SkeletonData>();
     for (const auto& [key, value] : root.items()) {
       if (key == "skeleton" || key == "bones" || key == "slots" || key == "skins" ||
@@ -52,6 +109,32 @@ class Reader {
 
  private:
   double scale_;
+  std::unordered_map<std::string, int> boneIndex_, slotIndex_;
+
+  int boneNamed(const std::string& name) const {
+    auto it = boneIndex_.find(name);
+    return it == boneIndex_.end() ? -1 : it->second;
+  }
+  int slotNamed(const std::string& name) const {
+    auto it = slotIndex_.find(name);
+    return it == slotIndex_.end() ? -1 : it->second;
+  }
+
+  // The format version in "skeleton" / "spine" ("3.8.99"): a version other than 3.x is
+  // refused. A file without one is read as 3.x.
+  static void checkVersion(const Json& root) {
+    const Json* skeleton = member(root, "skeleton");
+    if (!skeleton || !skeleton->is_object()) return;
+    const Json* version = member(*skeleton, "spine");
+    if (!version) return;
+    if (!version->is_string()) throw ReadFault("skeleton", "\"spine\" is not a version string");
+    std::string text = version->get<std::string>();
+    char* end = nullptr;
+    long major = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || major != kReadMajorVersion)
+      throw ReadFault("skeleton", "version " + inQuotes(text) + " is not read here (" +
+                                      std::to_string(kReadMajorVersion) + ".x exports only)");
+  }
 
   static const Json* member(const Json& object, const char* key) {
     auto it = object.find(key);
@@ -64,7 +147,10 @@ class Reader {
     if (!value) return fallback;
     if (!value->is_number() || !std::isfinite(value->get<double>()))
       throw ReadFault(place, inQuotes(key) + " is not a number");
-    return value->get<double>();
+    double number = value->get<double>();
+    if (std::abs(number) > kLargestValue)
+      throw ReadFault(place, inQuotes(key) + " is out of range");
+    return number;
   }
 
   static int integer(const Json& object, const char* key, int fallback, const std::string& place) {
@@ -141,8 +227,11 @@ class Reader {
       if (value->size() != 4) throw ReadFault(place, "a bezier curve needs four numbers");
       std::array<double, 4> c{};
       for (std::size_t i = 0; i < 4; ++i) {
-        if (!(*value)[i].is_number()) throw ReadFault(place, "\"curve\" is not a number list");
-        c[i] = (*value)[i].get<double>();
+        const Json& n = (*value)[i];
+        if (!n.is_number() || !std::isfinite(n.get<double>()) ||
+            std::abs(n.get<double>()) > kLargestValue)
+          throw ReadFault(place, "\"curve\" is not a number list");
+        c[i] = n.get<double>();
       }
       return {Curve::Kind::Bezier, unit(c[0]), c[1], unit(c[2]), c[3]};
     }
@@ -157,7 +246,7 @@ class Reader {
     for (const auto& item : arrayAt(*bones, "bones")) {
       std::string place = "bones[" + std::to_string(data.bones.size()) + "]";
       BoneData bone;
-      bone.name = nameOf(item, "bone", place, [&](const auto& n) { return data.findBone(n) >= 0; });
+      bone.name = nameOf(item, "bone", place, [&](const auto& n) { return boneNamed(n) >= 0; });
       bone.length = number(item, "length", 0, place) * scale_;
       bone.x = number(item, "x", 0, place) * scale_;
       bone.y = number(item, "y", 0, place) * scale_;
@@ -166,22 +255,38 @@ class Reader {
       bone.scaleY = number(item, "scaleY", 1, place);
       bone.shearX = number(item, "shearX", 0, place);
       bone.shearY = number(item, "shearY", 0, place);
-      if (text(item, "transform", "normal", place) != "normal")
-        skipped.insert("bone transform modes");
-      if (!flag(item, "inheritRotation", true, place) || !flag(item, "inheritScale", true, place))
-        skipped.insert("bone inheritance settings");
+      bone.transformMode = transformMode(item, place);
       parents.push_back(text(item, "parent", "", place));
+      boneIndex_[bone.name] = static_cast<int>(data.bones.size());
       data.bones.push_back(bone);
     }
     for (std::size_t i = 0; i < data.bones.size(); ++i) {
       if (parents[i].empty()) continue;
-      int parent = data.findBone(parents[i]);
+      int parent = boneNamed(parents[i]);
       if (parent < 0)
         throw ReadFault("bones " + inQuotes(data.bones[i].name),
                         "parent " + inQuotes(parents[i]) + " is missing");
       data.bones[i].parent = parent;
     }
     orderBones(data);
+  }
+
+  // "transform" as 3.5 and later write it; "inheritRotation" and "inheritScale" as earlier
+  // exports do.
+  static TransformMode transformMode(const Json& item, const std::string& place) {
+    std::string mode = text(item, "transform", "normal", place);
+    if (mode == "normal") {
+      bool rotation = flag(item, "inheritRotation", true, place);
+      bool scale = flag(item, "inheritScale", true, place);
+      if (rotation && scale) return TransformMode::Normal;
+      if (!rotation && !scale) return TransformMode::OnlyTranslation;
+      return rotation ? TransformMode::NoScale : TransformMode::NoRotationOrReflection;
+    }
+    if (mode == "onlyTranslation") return TransformMode::OnlyTranslation;
+    if (mode == "noRotationOrReflection") return TransformMode::NoRotationOrReflection;
+    if (mode == "noScale") return TransformMode::NoScale;
+    if (mode == "noScaleOrReflection") return TransformMode::NoScaleOrReflection;
+    throw ReadFault(place, "unknown transform " + inQuotes(mode));
   }
 
   // Every parent before its children; a cycle of parents is a fault.
@@ -207,14 +312,15 @@ class Reader {
     for (const auto& item : arrayAt(*slots, "slots")) {
       std::string place = "slots[" + std::to_string(data.slots.size()) + "]";
       SlotData slot;
-      slot.name = nameOf(item, "slot", place, [&](const auto& n) { return data.findSlot(n) >= 0; });
+      slot.name = nameOf(item, "slot", place, [&](const auto& n) { return slotNamed(n) >= 0; });
       std::string bone = text(item, "bone", "", place);
-      slot.bone = data.findBone(bone);
+      slot.bone = boneNamed(bone);
       if (slot.bone < 0) throw ReadFault(place, "bone " + inQuotes(bone) + " is missing");
       slot.color = color(item, "color", place);
       slot.attachment = text(item, "attachment", "", place);
       if (text(item, "blend", "normal", place) != "normal") skipped.insert("slot blend modes");
       if (member(item, "dark")) skipped.insert("two-colour tints");
+      slotIndex_[slot.name] = static_cast<int>(data.slots.size());
       data.slots.push_back(slot);
     }
   }
@@ -224,7 +330,7 @@ class Reader {
     if (!skins) return;
     if (skins->is_object()) {
       for (const auto& [name, slots] : skins->items())
-        data.skins.push_back(readSkin(name, slots, data, "skins " + inQuotes(name)));
+        data.skins.push_back(readSkin(name, slots, "skins " + inQuotes(name)));
       return;
     }
     for (const auto& item : arrayAt(*skins, "skins")) {
@@ -235,17 +341,16 @@ class Reader {
         if (const Json* list = member(item, key); list && !list->empty())
           skipped.insert("skin constraints");
       const Json* attachments = member(item, "attachments");
-      data.skins.push_back(readSkin(name, attachments ? *attachments : Json::object(), data,
+      data.skins.push_back(readSkin(name, attachments ? *attachments : Json::object(),
                                     place + " " + inQuotes(name)));
     }
   }
 
-  Skin readSkin(const std::string& name, const Json& slots, const SkeletonData& data,
-                const std::string& place) {
+  Skin readSkin(const std::string& name, const Json& slots, const std::string& place) {
     Skin skin{name, {}};
     for (const auto& [slotName, attachments] : objectAt(slots, place).items()) {
       std::string slotPlace = place + " / " + inQuotes(slotName);
-      int slot = data.findSlot(slotName);
+      int slot = slotNamed(slotName);
       if (slot < 0) throw ReadFault(slotPlace, "no slot of that name");
       for (const auto& [key, item] : objectAt(attachments, slotPlace).items()) {
         std::string at = slotPlace + " / " + inQuotes(key);
@@ -297,25 +402,25 @@ class Reader {
     for (const auto& [key, value] : objectAt(item, place).items()) {
       std::string at = place + " / " + key;
       if (key == "bones") {
-        readBoneTimelines(value, data, animation, at);
+        readBoneTimelines(value, animation, at);
       } else if (key == "slots") {
-        readSlotTimelines(value, data, animation, at);
+        readSlotTimelines(value, animation, at);
       } else if (key == "drawOrder" || key == "draworder") {
         readDrawOrder(value, data, animation, at);
       } else if (key == "events") {
         readEventKeys(value, data, animation, at);
       } else {
         skipped.insert(key + " timelines");
+        animation.duration = std::max(animation.duration, latestKeyTime(value));
       }
     }
     return animation;
   }
 
-  void readBoneTimelines(const Json& bones, const SkeletonData& data, Animation& animation,
-                         const std::string& place) {
+  void readBoneTimelines(const Json& bones, Animation& animation, const std::string& place) {
     for (const auto& [boneName, timelines] : objectAt(bones, place).items()) {
       std::string bonePlace = place + " / " + inQuotes(boneName);
-      int bone = data.findBone(boneName);
+      int bone = boneNamed(boneName);
       if (bone < 0) throw ReadFault(bonePlace, "no bone of that name");
       for (const auto& [kind, keys] : objectAt(timelines, bonePlace).items()) {
         BoneTimeline timeline;
@@ -326,8 +431,11 @@ class Reader {
           timeline.type = BoneTimeline::Type::Translate;
         } else if (kind == "scale") {
           timeline.type = BoneTimeline::Type::Scale;
+        } else if (kind == "shear") {
+          timeline.type = BoneTimeline::Type::Shear;
         } else {
           skipped.insert("bone " + kind + " timelines");
+          animation.duration = std::max(animation.duration, latestKeyTime(keys));
           continue;
         }
         std::string at = bonePlace + " / " + kind;
@@ -353,11 +461,10 @@ class Reader {
     }
   }
 
-  void readSlotTimelines(const Json& slots, const SkeletonData& data, Animation& animation,
-                         const std::string& place) {
+  void readSlotTimelines(const Json& slots, Animation& animation, const std::string& place) {
     for (const auto& [slotName, timelines] : objectAt(slots, place).items()) {
       std::string slotPlace = place + " / " + inQuotes(slotName);
-      int slot = data.findSlot(slotName);
+      int slot = slotNamed(slotName);
       if (slot < 0) throw ReadFault(slotPlace, "no slot of that name");
       for (const auto& [kind, keys] : objectAt(timelines, slotPlace).items()) {
         std::string at = slotPlace + " / " + kind;
@@ -385,6 +492,7 @@ class Reader {
           animation.colors.push_back(timeline);
         } else {
           skipped.insert("slot " + kind + " timelines");
+          animation.duration = std::max(animation.duration, latestKeyTime(keys));
         }
       }
     }
@@ -473,6 +581,11 @@ std::shared_ptr<SkeletonData> SkeletonJson::readText(const std::string& text,
     root = Json::parse(text);
   } catch (const Json::parse_error& error) {
     log_.print("** SKELETON NOT READ = " + label + ": not JSON: " + error.what());
+    return nullptr;
+  } catch (const Json::exception& error) {
+    // A number past what a double holds: the parser names no place, so find it.
+    std::string place = placeOfHugeNumber(text);
+    log_.print("** SKELETON NOT READ = " + label + ": " + (place.empty() ? error.what() : place));
     return nullptr;
   }
   Reader reader(scale);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/bounded_record.hpp"
+
 namespace platform {
 
 namespace {
@@ -16,7 +18,7 @@ ScriptedSystem::ScriptedSystem(Runtime& runtime, DeviceInfo info)
     : runtime_(runtime), info_(std::move(info)) {}
 
 void ScriptedSystem::note(std::string what, std::vector<std::string> args) {
-  calls_.push_back({runtime_.now(), std::move(what), std::move(args)});
+  appendBounded(calls_, SystemCall{runtime_.now(), std::move(what), std::move(args)});
 }
 
 std::vector<SystemCall> ScriptedSystem::calls(const std::string& what) const {

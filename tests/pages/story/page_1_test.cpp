@@ -31,6 +31,7 @@ const WalkRow kWalkRows[] = {
 struct Page1Test : testing::Test {
   ContentFolder content;
   std::unique_ptr<harness::BookHarness> h;
+  int turnsToPage2 = 0;
 
   void open(bool voOn, bool textOn = true) {
     content.writeNarration("eng_1_1", 6000);
@@ -38,6 +39,7 @@ struct Page1Test : testing::Test {
     content.writeNarration("eng_1_3", 2000);
     content.writeSound("music1.ogg", 60000);
     h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
+    pages_test::countTurnsOnto(*h, "2", turnsToPage2);
     h->start();
     // The walk begins on the cover face, at its START button.
     ASSERT_TRUE(
@@ -81,9 +83,6 @@ struct Page1Test : testing::Test {
           record.sound.find("music1") != std::string::npos)
         return true;
     return false;
-  }
-  long turnsToPage2() {
-    return std::count(h->log().begin(), h->log().end(), "changePage: no page module pages.page_2");
   }
 };
 
@@ -176,11 +175,11 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
   h->tap("touchPlay2");
   h->wait(100);
   h->tap("touchPlay2");
-  ASSERT_TRUE(waitFor([&] { return turnsToPage2() > 0; }, 1000));
+  ASSERT_TRUE(waitFor([&] { return turnsToPage2 > 0; }, 1000));
   EXPECT_NEAR(h->now() - tappedAt, 600, 40);
   h->wait(2000);
-  EXPECT_EQ(turnsToPage2(), 1);
-  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "1");
+  EXPECT_EQ(turnsToPage2, 1);
+  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
 
   std::vector<std::string> expected;
   if (row.voOn)
@@ -227,8 +226,8 @@ TEST_F(Page1Test, NarrationSwitchedAtEveryPartAndThePanelMidCountNeitherStallNor
   h->wait(700);
   flipNarration();
   h->wait(3000);
-  EXPECT_EQ(turnsToPage2(), 1);
-  EXPECT_EQ(part(), 3);
+  EXPECT_EQ(turnsToPage2, 1);
+  EXPECT_EQ(book::pageIdText(h->gal().pageCur), "2");
 }
 
 }  // namespace

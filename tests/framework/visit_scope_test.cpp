@@ -1,0 +1,137 @@
+#include "framework/visit_scope.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/book_harness.hpp"
+#include "platform/display/shapes.hpp"
+
+namespace book {
+namespace {
+
+constexpr double kFrame = platform::Runtime::kFrameMs;
+
+// A visit of its own over a started book, with a target to touch at the screen's centre.
+class VisitScopeTest : public ::testing::Test {
+ protected:
+  harness::BookHarness h;
+  VisitScope visit{h.book->services, nullptr};
+  std::vector<std::string> ran;
+  std::shared_ptr<platform::Rect> target;
+
+  void SetUp() override {
+    h.start();
+    const Device& d = h.book->device;
+    target = h.platform.display.newRect(h.platform.stage.top, d.screenCenterX, d.screenCenterY, 200,
+                                        200);
+    target->name = "target";
+  }
+  void touch(platform::TouchPhase phase, double dx = 0) {
+    const Device& d = h.book->device;
+    h.platform.touches.touch(phase, d.screenCenterX + dx, d.screenCenterY);
+  }
+};
+
+TEST_F(VisitScopeTest, VisitEndedInsideItsOwnCallbackRunsNothingMore) {
+  visit.after("first", 100, [this] {
+    ran.push_back("first");
+    visit.endVisit();
+  });
+  visit.after("second", 100, [this] { ran.push_back("second"); });
+  visit.every("tick", 50, 0, [this](int) { ran.push_back("tick"); });
+  h.wait(1000);
+  EXPECT_EQ(ran, (std::vector<std::string>{"tick", "first"}));
+  EXPECT_FALSE(h.gal().timer("tick")->pending());
+}
+
+TEST_F(VisitScopeTest, CountedTimerFiresItsCountAndTellsEachFiring) {
+  std::vector<int> counts;
+  visit.every("count", 100, 3, [&counts](int n) { counts.push_back(n); });
+  h.wait(1000);
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(VisitScopeTest, ListenersByMemberGoAtTheEnd) {
+  struct Owner {
+    int heard = 0;
+    void hear(const platform::Event&) { ++heard; }
+  } owner;
+  visit.listen("ping", &owner, &Owner::hear);
+  h.platform.runtime.events.dispatch({.name = "ping"});
+  visit.endVisit();
+  h.platform.runtime.events.dispatch({.name = "ping"});
+  EXPECT_EQ(owner.heard, 1);
+  EXPECT_FALSE(h.platform.runtime.events.hasListener("ping"));
+}
+
+// A drag that takes no focus: the finger leaves the target and its later phases go elsewhere.
+TEST_F(VisitScopeTest, TouchTakesTheFocusOnlyWhenAsked) {
+  for (TouchFocus focus : {TouchFocus::Take, TouchFocus::None}) {
+    std::vector<platform::TouchPhase> phases;
+    const int id = visit.onTouch(
+        target,
+        [&phases](platform::TouchEvent& e) {
+          phases.push_back(e.phase);
+          return true;
+        },
+        focus);
+    touch(platform::TouchPhase::Began);
+    touch(platform::TouchPhase::Moved, 600);
+    touch(platform::TouchPhase::Ended, 600);
+    EXPECT_EQ(phases.size(), focus == TouchFocus::Take ? 3u : 1u);
+    visit.removeTouch(id);
+  }
+}
+
+TEST_F(VisitScopeTest, TouchListenerRemovedInsideItsOwnCallIsGone) {
+  int calls = 0;
+  int id = 0;
+  id = visit.onTouch(target, [this, &calls, &id](platform::TouchEvent&) {
+    ++calls;
+    visit.removeTouch(id);
+    return true;
+  });
+  touch(platform::TouchPhase::Began);
+  touch(platform::TouchPhase::Ended);
+  touch(platform::TouchPhase::Began);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(target->hasTouchListener());
+  visit.onTouch(target, [](platform::TouchEvent&) { return true; });
+  visit.endVisit();
+  EXPECT_FALSE(target->hasTouchListener());
+}
+
+// The frame listener's registration goes, not only its call: what it holds is let go.
+TEST_F(VisitScopeTest, FrameListenerRegistrationIsRemovedAtTheEnd) {
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  visit.onFrame([held](double) { ++*held; });
+  const int kept = visit.onFrame([](double) {});
+  h.wait(3 * kFrame);
+  EXPECT_EQ(*held, 3);
+  held.reset();
+  visit.removeFrame(kept);
+  visit.endVisit();
+  EXPECT_TRUE(watch.expired());
+}
+
+// A page's cancel ends the page's timers and tweens and leaves those of a visit with a holder.
+TEST_F(VisitScopeTest, PageCancelSparesAHeldVisit) {
+  const int hudHolder = 0;
+  VisitScope hud{h.book->services, &hudHolder};
+  auto moved = h.platform.display.newRect(h.platform.stage.top, 0, 0, 10, 10);
+  moved->name = "moved";
+  visit.after("page", 100, [this] { ran.push_back("page"); });
+  hud.after("hud", 100, [this] { ran.push_back("hud"); });
+  hud.tween({.obj = moved, .time = 0.2, .x = 100});
+  visit.cancelMotion();
+  h.wait(300);
+  EXPECT_EQ(ran, (std::vector<std::string>{"hud"}));
+  EXPECT_DOUBLE_EQ(moved->x, 100);
+}
+
+}  // namespace
+}  // namespace book
