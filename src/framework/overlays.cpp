@@ -56,7 +56,7 @@ void Overlays::lowerBlack() {
   Gal& gal = services_.gal;
   if (!gal.fadeBlack) return;
   gal.fadeBlack = false;
-  if (gal.blackFade) gal.blackFade({.time = 0.25, .alpha = 0});
+  services_.control.blackFade({.time = 0.25, .alpha = 0});
 }
 
 void Overlays::hide(double ms) {
