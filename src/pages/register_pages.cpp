@@ -20,6 +20,8 @@
 #include "pages/story/page_18.hpp"
 #include "pages/story/page_19.hpp"
 #include "pages/story/page_2.hpp"
+#include "pages/story/page_20.hpp"
+#include "pages/story/page_21.hpp"
 #include "pages/story/page_3.hpp"
 #include "pages/story/page_4.hpp"
 #include "pages/story/page_5.hpp"
@@ -72,6 +74,10 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page18>(services); });
   pages.add(pageModulePath("19"),
             [](const EngineServices& services) { return std::make_unique<Page19>(services); });
+  pages.add(pageModulePath("20"),
+            [](const EngineServices& services) { return std::make_unique<Page20>(services); });
+  pages.add(pageModulePath("21"),
+            [](const EngineServices& services) { return std::make_unique<Page21>(services); });
 }
 
 namespace {

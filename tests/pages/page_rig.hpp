@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,6 +60,27 @@ inline void standAsPage1(
     harness::BookHarness& h,
     std::function<std::unique_ptr<book::PageModule>(const book::EngineServices&)> make) {
   h.book->pages.add(book::pageModulePath("1"), std::move(make));
+}
+
+// Lets frames pass until `done` holds, at most `ms`; false when it never did.
+inline bool waitFor(harness::BookHarness& h, const std::function<bool()>& done, double ms) {
+  constexpr double kFrame = 1000.0 / 60;
+  for (double spent = 0; spent < ms; spent += kFrame) {
+    if (done()) return true;
+    h.wait(kFrame);
+  }
+  return done();
+}
+
+// Lets time pass up to `ms` after the moment `from`.
+inline void waitUntil(harness::BookHarness& h, double from, double ms) {
+  h.wait(std::max(0.0, from + ms - h.now()));
+}
+
+// The part story page `page` is in; 0 on another page or before the page's first part.
+inline int partOf(harness::BookHarness& h, const std::string& page) {
+  if (book::pageIdText(h.gal().pageCur) != page || !h.gal().part) return 0;
+  return std::get<int>(*h.gal().part);
 }
 
 // A page standing in for page `id` that counts the turns onto it in `turns`.
