@@ -273,7 +273,11 @@ void StoryPage::flyAway(const FlyAway& flight) {
     s.platform.log.print("flyAway: no skeleton " + flight.bird);
     return;
   }
-  auto leave = [this, holder, flight] {
+  // The take-off's callback lives in the bird's own track: it holds the bird weakly, so that
+  // a page left before the take-off ends leaves no cycle behind.
+  auto leave = [this, weakHolder = std::weak_ptr<platform::DisplayObject>(holder), flight] {
+    auto holder = weakHolder.lock();
+    if (!holder) return;
     SkeletonObject* flier = fields(*holder).spine.get();
     if (!flier) return;
     flier->animation({.seq = "fly", .loop = true});
