@@ -40,8 +40,8 @@ class SkeletonStateTest : public ::testing::Test {
     state.listeners = {
         .start = [this, note](int track) { note("start " + state.current(track)->name(), track); },
         .end = [note](int track) { note("end", track); },
-        .complete = [this, note](int track,
-                                 int loops) { note("complete " + std::to_string(loops), track); },
+        .complete = [note](int track,
+                           int loops) { note("complete " + std::to_string(loops), track); },
         .event = [note](int track, const SkeletonEvent& e) { note("event " + e.name, track); },
     };
   }

@@ -46,7 +46,7 @@ void Page11::declareStages() {
                     double h) -> StageRecord {
     return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = file};
   };
-  auto bird = [this](const std::string& name, int tag, double x, double y) -> StageRecord {
+  auto bird = [](const std::string& name, int tag, double x, double y) -> StageRecord {
     return {.gen = "spine",
             .name = name,
             .tag = tag,

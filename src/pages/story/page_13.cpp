@@ -27,8 +27,7 @@ void Page13::declareStages() {
                         double h) -> StageRecord {
     return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = img(name)};
   };
-  auto bird = [this](const std::string& name, int tag, double size, double x,
-                     double y) -> StageRecord {
+  auto bird = [](const std::string& name, int tag, double size, double x, double y) -> StageRecord {
     return {.gen = "spine",
             .name = name,
             .tag = tag,

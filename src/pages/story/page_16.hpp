@@ -24,7 +24,6 @@ class Page16 : public StoryPage {
   bool lookedUp_ = false;       // "lookUp" has ended
   bool lookedUpQuiet_ = false;  // ... and narration was off then
   bool tapped_ = false;         // the hand has been tapped
-  bool planted_ = false;        // the feather is in the hat
 
   void declareStages();
   void part1();

@@ -7,7 +7,6 @@ namespace {
 
 constexpr double kNarration = 2000;
 constexpr double kHiss = 1000;
-constexpr double kFrame = 1000.0 / 60;
 
 // Page 10 over sounds of known lengths: page sounds of a minute, a hiss of a second, calls of
 // 300 ms.

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kNarration = 2000;
-constexpr double kFrame = pages_test::PageWalk::kFrame;
 
 // The predators from the topmost down: a tap at the centre of each in this order reaches it,
 // since every one above it has been sent back and takes no more taps.

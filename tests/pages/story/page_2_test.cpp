@@ -76,8 +76,9 @@ struct Page2Test : testing::Test {
 
   // Touches posted together are delivered in one frame.
   void touches(const std::vector<std::pair<platform::TouchPhase, double>>& steps) {
-    for (const auto& [phase, dx] : steps) {
-      double x = bird()->x + dx, y = bird()->y;
+    for (const auto& step : steps) {
+      platform::TouchPhase phase = step.first;
+      double x = bird()->x + step.second, y = bird()->y;
       h->platform.runtime.post([this, phase, x, y] { h->platform.touches.touch(phase, x, y); });
     }
     h->platform.runtime.frame();

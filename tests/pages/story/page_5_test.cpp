@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kNarration = 2000;  // each part's stand-in narration
-constexpr double kFrame = 1000.0 / 60;
 
 // Page 5 over sounds of known lengths: page sounds loop for a minute, calls last 300 ms.
 struct Page5Test : pages_test::ForestWalk {

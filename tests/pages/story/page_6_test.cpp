@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double kNarration = 2000;
-constexpr double kFrame = 1000.0 / 60;
 
 // Page 6 over sounds of known lengths: page sounds of a minute, calls of 300 ms.
 struct Page6Test : pages_test::ForestWalk {

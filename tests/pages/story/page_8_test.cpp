@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kNarration = 2000;
-constexpr double kFrame = 1000.0 / 60;
 
 // Page 8 over sounds of known lengths: page sounds of a minute, tap sounds of 300 ms.
 struct Page8Test : pages_test::ForestWalk {

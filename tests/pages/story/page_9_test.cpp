@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kNarration = 2000;
-constexpr double kFrame = pages_test::PageWalk::kFrame;
 
 struct WalkRow {
   std::string name;
