@@ -2,7 +2,8 @@
 # Builds the book and runs every test. With CI set, warnings are errors and the tests run
 # a second time under AddressSanitizer and UndefinedBehaviorSanitizer, with the graphics
 # drivers' own leaks suppressed (scripts/graphics_drivers.supp), and, where clang is found,
-# gives each fuzz target of tests/fuzz a short run over its seed files.
+# gives each fuzz target of tests/fuzz a short run over its seed files, from a fixed seed so
+# that a run finds again what the last one found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,7 @@ if { [ -n "${CI:-}" ] || [ -n "${BOOK_FUZZ:-}" ]; } && command -v clang++ >/dev/
   for reader in "${!seeds[@]}"; do
     found=$(mktemp -d)
     LSAN_OPTIONS="suppressions=$suppressions" "build-fuzz/tests/fuzz/fuzz_$reader" \
-      -max_total_time="${BOOK_FUZZ_SECONDS:-10}" -timeout=10 -rss_limit_mb=2048 \
+      -seed=1 -max_total_time="${BOOK_FUZZ_SECONDS:-10}" -timeout=10 -rss_limit_mb=2048 \
       "$found" "${seeds[$reader]}"
     rm -rf "$found"
   done
