@@ -2,10 +2,10 @@
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "harness/row_names.hpp"
@@ -26,15 +26,18 @@ std::string pngStart(std::uint32_t width, std::uint32_t height) {
   return bytes;
 }
 
-// A real 2x2 PNG, written by the image library.
+// A real 2x2 PNG, encoded by the image library in memory: every process of this test
+// builds its rows at start-up, so a shared file would be read while another one writes it.
 std::string realPng() {
-  auto file = std::filesystem::path(::testing::TempDir()) / "image_file_real.png";
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(surface, nullptr, 0xff0000ff);
-  IMG_SavePNG(surface, file.c_str());
+  std::string bytes(4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  IMG_SavePNG_RW(surface, out, 0);
+  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
   SDL_FreeSurface(surface);
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return bytes;
 }
 
 struct PngRow {
@@ -78,7 +81,9 @@ std::vector<PngRow> pngRows() {
 INSTANTIATE_TEST_SUITE_P(Files, PngCheck, ::testing::ValuesIn(pngRows()), harness::rowName);
 
 TEST(ReadImageFile, DecodesARealFileAndNamesWhyItRefusesAnother) {
-  auto dir = std::filesystem::path(::testing::TempDir());
+  auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("image_file_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
   std::ofstream(dir / "image_file_ok.png", std::ios::binary) << realPng();
   std::string fault;
   ImageSurface surface = readImageFile(dir / "image_file_ok.png", fault);
@@ -93,6 +98,7 @@ TEST(ReadImageFile, DecodesARealFileAndNamesWhyItRefusesAnother) {
   EXPECT_EQ(fault, "it is neither a PNG nor a JPEG image");
   EXPECT_FALSE(readImageFile(dir / "image_file_none.png", fault));
   EXPECT_EQ(fault, "the file cannot be read");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
