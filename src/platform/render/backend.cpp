@@ -40,8 +40,10 @@ std::unique_ptr<Backend> openBackend(const RendererOptions& options, Log& log) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (options.allowOpenGl) {
     backend->window = openWindow(options, true);
+    // A window waits for the display's refresh to show a frame, where it can.
+    Uint32 vsync = options.window ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (backend->window)
-      backend->renderer = openRenderer(backend->window, "opengl", SDL_RENDERER_ACCELERATED);
+      backend->renderer = openRenderer(backend->window, "opengl", SDL_RENDERER_ACCELERATED | vsync);
     if (!backend->renderer) {
       log.print(std::string("** OPENGL UNAVAILABLE, using the software renderer = ") +
                 SDL_GetError());

@@ -31,4 +31,12 @@ bool clearLeavesBelow(const Blend& blend) {
   return blend.mode != SDL_BLENDMODE_MUL;
 }
 
+bool opaqueHidesBelow(SDL_BlendMode mode) {
+  return mode == SDL_BLENDMODE_NONE || mode == SDL_BLENDMODE_BLEND || mode == premultipliedOver();
+}
+
+bool composesInLayers(SDL_BlendMode mode) {
+  return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD || mode == premultipliedOver();
+}
+
 }  // namespace platform

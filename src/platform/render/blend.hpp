@@ -19,5 +19,11 @@ Blend blendFor(const std::string& mode, bool premultipliedSource, bool software)
 // Whether a clear colour leaves what lies below as it is: under a multiplying blend it still
 // darkens it, under the others it does not.
 bool clearLeavesBelow(const Blend& blend);
+// Whether an opaque colour drawn with the blend leaves nothing of what lies below.
+bool opaqueHidesBelow(SDL_BlendMode mode);
+// Whether draws with the blend, drawn into a clear texture that is then laid over a picture
+// with premultiplied alpha, give the picture they give drawn onto it straight: over and add
+// do, multiply and screen, which read what lies below, do not.
+bool composesInLayers(SDL_BlendMode mode);
 
 }  // namespace platform

@@ -32,6 +32,16 @@ std::uint64_t hashOfState(const DrawList::Draw& draw) {
 
 // How many later draws one may be joined with, at the most: enough for the props of a page.
 constexpr std::size_t kJoinReach = 32;
+// How many opaque draws a draw is held against to see whether it is hidden: the largest of a
+// frame lie near its top and bottom, backdrops and panels.
+constexpr std::size_t kHidersHeld = 8;
+
+// The part of a box its pixels wholly inside: a pixel is painted when its centre is inside,
+// and an edge on a centre may go either way.
+PixelBox innerPixels(const PixelBox& box) {
+  return {std::floor(box.x0) + 1, std::floor(box.y0) + 1, std::ceil(box.x1) - 1,
+          std::ceil(box.y1) - 1};
+}
 
 bool joinable(const DrawList::Draw& a, const DrawList::Draw& b) {
   return !a.copy && !b.copy && a.texture == b.texture && a.stamp == b.stamp && a.blend == b.blend &&
@@ -74,19 +84,22 @@ DrawList::Draw& DrawList::start(const Texture* texture, const Blend& blend,
   return draw;
 }
 
-void DrawList::add(Mesh& mesh, const Texture* texture, const Blend& blend) {
+void DrawList::add(Mesh& mesh, const Texture* texture, const Blend& blend, bool fillsItsBox) {
   if (mesh.empty()) return;
   PixelBox box{mesh.vertices[0].position.x, mesh.vertices[0].position.y,
                mesh.vertices[0].position.x, mesh.vertices[0].position.y};
-  bool clear = true;
+  bool clear = true, opaque = true;
   for (const SDL_Vertex& v : mesh.vertices) {
     box = {std::min(box.x0, v.position.x), std::min(box.y0, v.position.y),
            std::max(box.x1, v.position.x), std::max(box.y1, v.position.y)};
     clear = clear && v.color.a == 0;
+    opaque = opaque && v.color.a == 255;
   }
   auto covers = visible(box);
   if (covers && !(clear && clearLeavesBelow(blend))) {
     Draw& draw = start(texture, blend, *covers);
+    if (fillsItsBox && opaque && (!texture || texture->opaque) && opaqueHidesBelow(blend.mode))
+      draw.hides = innerPixels(*covers);
     vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
     draw.vertexCount = static_cast<int>(mesh.vertices.size());
@@ -108,6 +121,27 @@ void DrawList::add(const TextureCopy& copy, const Texture& texture, const Blend&
   Draw& draw = start(&texture, blend, *covers);
   draw.copy = copy;
   draw.hash = hashed(hashOfState(draw), &copy, sizeof copy);
+  const SDL_FRect& t = copy.target;
+  if (copy.degrees == 0 && copy.color.a == 255 && texture.opaque && opaqueHidesBelow(blend.mode))
+    if (auto painted = visible({t.x, t.y, t.x + t.w, t.y + t.h}))
+      draw.hides = innerPixels(*painted);
+}
+
+void DrawList::dropHidden() {
+  std::vector<PixelBox> hiders;  // opaque boxes of the draws above, the first few met
+  std::vector<bool> hidden(draws_.size(), false);
+  for (std::size_t i = draws_.size(); i-- > 0;) {
+    const Draw& draw = draws_[i];
+    hidden[i] = std::any_of(hiders.begin(), hiders.end(),
+                            [&](const PixelBox& hider) { return hider.contains(draw.covers); });
+    if (!hidden[i] && draw.hides && draw.hides->x0 < draw.hides->x1 &&
+        draw.hides->y0 < draw.hides->y1 && hiders.size() < kHidersHeld)
+      hiders.push_back(*draw.hides);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < draws_.size(); ++i)
+    if (!hidden[i]) draws_[kept++] = draws_[i];
+  draws_.resize(kept);
 }
 
 bool DrawList::same(std::size_t index, const DrawList& other, std::size_t otherIndex) const {
@@ -123,6 +157,30 @@ bool DrawList::same(std::size_t index, const DrawList& other, std::size_t otherI
          std::memcmp(&vertices_[static_cast<std::size_t>(a.firstVertex)],
                      &other.vertices_[static_cast<std::size_t>(b.firstVertex)],
                      sizeof(SDL_Vertex) * static_cast<std::size_t>(a.vertexCount)) == 0;
+}
+
+bool DrawList::sameAs(const DrawList& other) const {
+  if (width_ != other.width_ || height_ != other.height_ || draws_.size() != other.draws_.size())
+    return false;
+  for (std::size_t i = 0; i < draws_.size(); ++i)
+    if (!same(i, other, i)) return false;
+  return true;
+}
+
+DrawList DrawList::part(const std::vector<std::size_t>& chosen) const {
+  DrawList out;
+  out.begin(width_, height_);
+  for (std::size_t i : chosen) {
+    Draw draw = draws_[i];
+    auto vertices = vertices_.begin() + draw.firstVertex;
+    auto indices = indices_.begin() + draw.firstIndex;
+    draw.firstVertex = static_cast<int>(out.vertices_.size());
+    draw.firstIndex = static_cast<int>(out.indices_.size());
+    out.vertices_.insert(out.vertices_.end(), vertices, vertices + draw.vertexCount);
+    out.indices_.insert(out.indices_.end(), indices, indices + draw.indexCount);
+    out.draws_.push_back(draw);
+  }
+  return out;
 }
 
 void DrawList::play(SDL_Renderer* renderer, bool software) const {
@@ -156,16 +214,19 @@ std::vector<std::size_t> DrawList::grouped(const std::vector<std::size_t>& order
   return out;
 }
 
-void DrawList::play(SDL_Renderer* renderer, bool software,
-                    const std::vector<std::size_t>& given) const {
+void DrawList::play(SDL_Renderer* renderer, bool software, const std::vector<std::size_t>& given,
+                    SDL_Point shift) const {
   std::vector<std::size_t> order = grouped(given);
   std::optional<SDL_Rect> clip;
   SDL_RenderSetClipRect(renderer, nullptr);
+  auto dx = static_cast<float>(shift.x), dy = static_cast<float>(shift.y);
   for (std::size_t at = 0; at < order.size();) {
     const Draw& draw = draws_[order[at]];
     if (!sameClip(draw.clip, clip)) {
       clip = draw.clip;
-      SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
+      std::optional<SDL_Rect> moved = clip;
+      if (moved) moved->x += shift.x, moved->y += shift.y;
+      SDL_RenderSetClipRect(renderer, moved ? &*moved : nullptr);
     }
     if (draw.texture)
       SDL_SetTextureBlendMode(draw.texture, draw.blend);
@@ -178,8 +239,9 @@ void DrawList::play(SDL_Renderer* renderer, bool software,
       if (software) SDL_SetTextureScaleMode(draw.texture, SDL_ScaleModeNearest);
       SDL_SetTextureColorMod(draw.texture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(draw.texture, copy.color.a);
-      SDL_RenderCopyExF(renderer, draw.texture, copy.wholeSource ? nullptr : &copy.source,
-                        &copy.target, copy.degrees, nullptr, copy.flip);
+      SDL_FRect target{copy.target.x + dx, copy.target.y + dy, copy.target.w, copy.target.h};
+      SDL_RenderCopyExF(renderer, draw.texture, copy.wholeSource ? nullptr : &copy.source, &target,
+                        copy.degrees, nullptr, copy.flip);
       ++at;
       continue;
     }
@@ -189,7 +251,11 @@ void DrawList::play(SDL_Renderer* renderer, bool software,
       const Draw& part = draws_[order[at]];
       int base = static_cast<int>(joinedVertices_.size());
       auto vertices = vertices_.begin() + part.firstVertex;
-      joinedVertices_.insert(joinedVertices_.end(), vertices, vertices + part.vertexCount);
+      for (auto v = vertices; v != vertices + part.vertexCount; ++v) {
+        SDL_Vertex& moved = joinedVertices_.emplace_back(*v);
+        moved.position.x += dx;
+        moved.position.y += dy;
+      }
       auto indices = indices_.begin() + part.firstIndex;
       for (auto i = indices; i != indices + part.indexCount; ++i)
         joinedIndices_.push_back(base + *i);

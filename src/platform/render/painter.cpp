@@ -43,6 +43,15 @@ std::string sourceStamp(const Image& image, const std::array<int, 4>& rect) {
   return from;
 }
 
+// The faintest alpha that still shows on a target of eight bits a channel.
+constexpr double kFaintestAlpha = 0.5 / 255;
+
+// Whether the transform keeps upright boxes upright (it only scales, mirrors and moves).
+bool upright(const Matrix& m) {
+  constexpr double kTurn = 1e-9;
+  return std::abs(m.b) <= kTurn * std::abs(m.a) && std::abs(m.c) <= kTurn * std::abs(m.d);
+}
+
 Bounds grown(const Bounds& box, double by) {
   by = std::max(by, -std::min(box.width(), box.height()) / 2);
   return {box.xMin - by, box.yMin - by, box.xMax + by, box.yMax + by};
@@ -101,9 +110,14 @@ Painter::Painter(SDL_Renderer* renderer, bool software, Display& display, const 
       display_(display),
       textures_(renderer, display.log()),
       filtered_(renderer, filters),
-      backdrop_(renderer, software) {}
+      stillLayers_(renderer, software) {}
 
 void Painter::draw(const Stage& stage, const Letterbox& letterbox) {
+  gather(stage, letterbox);
+  play();
+}
+
+void Painter::gather(const Stage& stage, const Letterbox& letterbox) {
   SDL_Rect target{};
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_RenderGetViewport(sdl_, &target);
@@ -111,10 +125,15 @@ void Painter::draw(const Stage& stage, const Letterbox& letterbox) {
   clips_.clear();
   frameDraws_.begin(target.w, target.h);
   draws_ = &frameDraws_;
+  drawObject(*stage.root, letterbox.toPixels(), 1);
+  frameDraws_.dropHidden();
+}
+
+void Painter::play() {
+  SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
-  drawObject(*stage.root, letterbox.toPixels(), 1);
-  backdrop_.play(frameDraws_, target.w, target.h);
+  stillLayers_.play(frameDraws_);
 }
 
 void Painter::drawAlone(const DisplayObject& object, int width, int height) {
@@ -128,6 +147,7 @@ void Painter::drawAlone(const DisplayObject& object, int width, int height) {
   drawObject(object, Matrix::translate(-box.xMin, -box.yMin) * object.localTransform().inverse(),
              1);
   draws_ = outer;
+  draws.dropHidden();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
   SDL_RenderClear(sdl_);
@@ -144,7 +164,7 @@ void Painter::endFrame() {
 void Painter::drawObject(const DisplayObject& object, const Matrix& parent, double parentAlpha) {
   if (!object.isVisible) return;
   double alpha = parentAlpha * object.alpha;
-  if (alpha <= 0) return;
+  if (alpha < kFaintestAlpha) return;
   Matrix m = parent * object.localTransform();
   switch (object.kind()) {
     case Kind::Group:
@@ -203,8 +223,8 @@ void Painter::popClip() {
   draws_->setClip(clips_.empty() ? std::nullopt : std::optional(clips_.back()));
 }
 
-void Painter::submit(const Texture* texture, const Blend& blend) {
-  draws_->add(mesh_, texture, blend);
+void Painter::submit(const Texture* texture, const Blend& blend, bool fillsItsBox) {
+  draws_->add(mesh_, texture, blend, fillsItsBox);
 }
 
 void Painter::drawShape(const DisplayObject& shape, const Matrix& m, double alpha) {
@@ -231,7 +251,7 @@ void Painter::drawShape(const DisplayObject& shape, const Matrix& m, double alph
       if (!texture) paint = Paint::solid(kMissingFill);
     }
     addFan(mesh_, contour(0), m, Shading{paint, box, alpha, blend.premultiplied});
-    submit(texture, blend);
+    submit(texture, blend, isRect && radius <= 0 && upright(m));
   }
   if (stroke > 0) {
     SDL_Color color = toSdl(shape.stroke.color, alpha, blend.premultiplied);
@@ -281,7 +301,7 @@ void Painter::drawStandIn(const DisplayObject& object, const std::string& label,
   Color face{kStandInFace.r * tint.r, kStandInFace.g * tint.g, kStandInFace.b * tint.b, tint.a};
   Blend blend = blendFor("", false, software_);
   addFan(mesh_, roundedRectContour(box, 0, 0), m, Shading{Paint::solid(face), box, alpha});
-  submit(nullptr, blend);
+  submit(nullptr, blend, upright(m));
 
   double outline = std::min(kStandInOutlinePixels / std::max(pixelScale(m), 1e-6),
                             std::min(box.width(), box.height()) / 2);
@@ -354,6 +374,7 @@ const Texture* Painter::snapshotTexture(const Snapshot& snapshot) {
   SDL_SetRenderTarget(sdl_, entry->texture.get());
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
   SDL_RenderClear(sdl_);
+  draws.dropHidden();
   draws.play(sdl_, software_);
   SDL_SetRenderTarget(sdl_, previous);
   return &entry->texture;
@@ -411,7 +432,7 @@ void Painter::drawTexture(const Texture& texture, const Bounds& box, const Textu
       clearLeavesBelow(blend) ? withoutClearMargins(texture, box, area) : std::pair{box, area};
   if (!part) return;
   addQuad(mesh_, boxQuad(part->first), uvOf(part->second, texture), 1, m, color);
-  submit(&texture, blend);
+  submit(&texture, blend, upright(m));
 }
 
 }  // namespace platform

@@ -15,13 +15,13 @@
 #include "platform/display/snapshot.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/aged_cache.hpp"
-#include "platform/render/backdrop_cache.hpp"
 #include "platform/render/blend.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/filtered_textures.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/mesh.hpp"
+#include "platform/render/still_layers.hpp"
 #include "platform/render/textures.hpp"
 
 namespace platform {
@@ -40,8 +40,14 @@ class Painter {
  public:
   Painter(SDL_Renderer* renderer, bool software, Display& display, const Filters& filters);
 
-  // Clears the current target to black and draws the stage, letterboxed.
+  // Clears the current target to black and draws the stage, letterboxed: gather, then play.
   void draw(const Stage& stage, const Letterbox& letterbox);
+  // Walks the stage into the frame's draws, for the current target.
+  void gather(const Stage& stage, const Letterbox& letterbox);
+  // The draws gathered last.
+  const DrawList& frame() const { return frameDraws_; }
+  // Clears the current target to black and plays the gathered draws into it.
+  void play();
   // Clears the current target to transparency and draws the object alone, its own bounds
   // filling the width x height target at one pixel per unit.
   void drawAlone(const DisplayObject& object, int width, int height);
@@ -67,7 +73,7 @@ class Painter {
   Mesh mesh_;                  // the draw being built
   DrawList frameDraws_;        // the frame's draws
   DrawList* draws_ = nullptr;  // where draws go: the frame's, or a snapshot's
-  BackdropCache backdrop_;
+  StillLayers stillLayers_;
 
   void drawObject(const DisplayObject& object, const Matrix& toPixels, double alpha);
   void drawChildren(const Group& group, const Matrix& toPixels, double alpha);
@@ -88,8 +94,8 @@ class Painter {
   void drawTexture(const Texture& texture, const Bounds& box, const TextureArea& area,
                    const CornerOffsets& corners, const Matrix& toPixels, SDL_Color color,
                    const Blend& blend);
-  // Hands the mesh built so far to the draw list.
-  void submit(const Texture* texture, const Blend& blend);
+  // Hands the mesh built so far to the draw list; `fillsItsBox` as DrawList::add takes it.
+  void submit(const Texture* texture, const Blend& blend, bool fillsItsBox = false);
 
   // The snapshot's children drawn into its texture, when they changed since last drawn.
   const Texture* snapshotTexture(const Snapshot& snapshot);

@@ -49,6 +49,12 @@ SDL_Rect shownPart(const PixelImage& pixels) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool allOpaque(const PixelImage& pixels) {
+  for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)
+    if (pixels.rgba[i] != 255) return false;
+  return true;
+}
+
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply) {
   Texture texture;
   if (pixels.width <= 0 || pixels.height <= 0) return texture;
@@ -59,6 +65,7 @@ Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultipl
   texture.height = pixels.height;
   texture.stamp = newTextureStamp();
   texture.clearOutside = shownPart(pixels);
+  texture.opaque = allOpaque(pixels);
   int pitch = pixels.width * 4;
   if (premultiply)
     SDL_UpdateTexture(texture.get(), nullptr, premultiplied(pixels).rgba.data(), pitch);

@@ -18,6 +18,8 @@ std::optional<PixelImage> loadPixels(const std::filesystem::path& file, std::str
 std::optional<PixelImage> loadPixels(const std::filesystem::path& file);
 // The pixels that are not clear, grown by one pixel round; empty when all are clear.
 SDL_Rect shownPart(const PixelImage& pixels);
+// Whether every pixel is opaque.
+bool allOpaque(const PixelImage& pixels);
 // A static texture holding the pixels, their colours multiplied by alpha when asked.
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply);
 // A texture to draw into, of that size; empty when it cannot be made.

@@ -13,7 +13,7 @@ namespace platform {
 
 struct Renderer::Impl {
   Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options)
-      : log(log), stage(stage), backend(openBackend(options, log)) {
+      : log(log), stage(stage), windowed(options.window), backend(openBackend(options, log)) {
     filters.add(kSepiaEffect, sepiaFilter());
     filters.add(kBulgeEffect, bulgeFilter());
     if (backend)
@@ -24,12 +24,21 @@ struct Renderer::Impl {
 
   Log& log;
   Stage& stage;
+  bool windowed;
   // Declared first so the textures below are destroyed before the renderer that made them.
   std::unique_ptr<Backend> backend;
   Filters filters;
   std::unique_ptr<Painter> painter;
   Texture captureTarget;
   std::string startError;
+  DrawList presented;       // the draws the window shows
+  bool mustPresent = true;  // the window lost what it showed, or never showed anything
+
+  // Whether the window can be seen: not minimised, not hidden.
+  bool shown() const {
+    if (!windowed || !backend->window) return true;
+    return (SDL_GetWindowFlags(backend->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  }
 
   std::pair<int, int> outputSize() const {
     int w = 0, h = 0;
@@ -79,9 +88,25 @@ Filters& Renderer::filters() {
 
 void Renderer::render() {
   if (!ok()) return;
-  impl_->painter->draw(impl_->stage, impl_->letterbox());
-  SDL_RenderPresent(impl_->backend->renderer);
-  impl_->painter->endFrame();
+  Impl& impl = *impl_;
+  // A window that cannot be seen is drawn again once it can.
+  if (!impl.shown()) {
+    impl.mustPresent = true;
+    return;
+  }
+  Painter& painter = *impl.painter;
+  painter.gather(impl.stage, impl.letterbox());
+  if (impl.mustPresent || !painter.frame().sameAs(impl.presented)) {
+    painter.play();
+    SDL_RenderPresent(impl.backend->renderer);
+    impl.presented = painter.frame();
+    impl.mustPresent = false;
+  }
+  painter.endFrame();
+}
+
+void Renderer::redraw() {
+  if (ok()) impl_->mustPresent = true;
 }
 
 std::shared_ptr<PixelImage> Renderer::capture() {

@@ -22,7 +22,10 @@ class Renderer {
   // Why the renderer did not start (SDL's own words); "" when it did.
   const std::string& startError() const;
   std::string backendName() const;  // "opengl" or "software"
-  void render();                    // draws the stage and presents it
+  // Draws the stage and presents it, unless it draws just what the window shows already.
+  void render();
+  // Has the next render present what it draws, changed or not: the window lost what it showed.
+  void redraw();
   // The stage as it stands now, at the window's pixel size.
   std::shared_ptr<PixelImage> capture();
   // Renders and writes a PNG of what the screen shows; false when it could not.

@@ -33,6 +33,7 @@ struct Texture {
   // Every texel outside this rectangle is clear, and so is every smoothed sample taken outside
   // it; nothing when that is not known.
   std::optional<SDL_Rect> clearOutside;
+  bool opaque = false;  // every texel is known to be opaque
   SDL_Texture* get() const { return handle.get(); }
 };
 

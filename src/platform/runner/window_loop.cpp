@@ -49,6 +49,7 @@ class EventPump {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) system_.windowMinimized();
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) system_.windowRestored();
+        if (losesPicture(event.window.event)) platform_.renderer->redraw();
         break;
       default:
         break;
@@ -62,6 +63,12 @@ class EventPump {
   bool mouseDown_ = false;
 
   static bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+  // Whether the window may have lost what it showed, so that the next frame must be shown
+  // even when it draws the same.
+  static bool losesPicture(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_EXPOSED || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           windowEvent == SDL_WINDOWEVENT_SHOWN || windowEvent == SDL_WINDOWEVENT_RESTORED;
+  }
 
   void touch(TouchPhase phase, int px, int py) {
     Point p = platform_.renderer->toContent(px, py);
