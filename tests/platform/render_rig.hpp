@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,6 +101,16 @@ std::vector<OnBackend<Row>> onEachBackend(const std::vector<Row>& rows) {
                      .openGl = backend.openGl,
                      .row = row});
   return out;
+}
+
+// The largest difference of a colour channel between two frames of one size; 256 when their
+// sizes differ.
+inline int largestDifference(const PixelImage& a, const PixelImage& b) {
+  if (a.width != b.width || a.height != b.height) return 256;
+  int largest = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i)
+    if (i % 4 != 3) largest = std::max(largest, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+  return largest;
 }
 
 inline std::array<int, 4> pixelAt(const PixelImage& image, int x, int y) {

@@ -36,7 +36,7 @@ bool opaqueHidesBelow(SDL_BlendMode mode) {
 }
 
 bool composesInLayers(SDL_BlendMode mode) {
-  return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD || mode == premultipliedOver();
+  return mode == SDL_BLENDMODE_BLEND || mode == premultipliedOver();
 }
 
 }  // namespace platform

@@ -22,8 +22,9 @@ bool clearLeavesBelow(const Blend& blend);
 // Whether an opaque colour drawn with the blend leaves nothing of what lies below.
 bool opaqueHidesBelow(SDL_BlendMode mode);
 // Whether draws with the blend, drawn into a clear texture that is then laid over a picture
-// with premultiplied alpha, give the picture they give drawn onto it straight: over and add
-// do, multiply and screen, which read what lies below, do not.
+// with premultiplied alpha, give the picture they give drawn onto it straight: over does;
+// multiply and screen read what lies below, and add, clamped at white, gives another picture
+// where a draw over it lets some of what lies below through.
 bool composesInLayers(SDL_BlendMode mode);
 
 }  // namespace platform

@@ -36,11 +36,13 @@ constexpr std::size_t kJoinReach = 32;
 // frame lie near its top and bottom, backdrops and panels.
 constexpr std::size_t kHidersHeld = 8;
 
-// The part of a box its pixels wholly inside: a pixel is painted when its centre is inside,
-// and an edge on a centre may go either way.
-PixelBox innerPixels(const PixelBox& box) {
-  return {std::floor(box.x0) + 1, std::floor(box.y0) + 1, std::ceil(box.x1) - 1,
-          std::ceil(box.y1) - 1};
+// The whole pixels inside a box, and the pixels a box touches: a pixel wholly inside a quad
+// has its centre inside it and is painted, whatever the rule for centres on an edge.
+PixelBox pixelsInside(const PixelBox& box) {
+  return {std::ceil(box.x0), std::ceil(box.y0), std::floor(box.x1), std::floor(box.y1)};
+}
+PixelBox pixelsTouched(const PixelBox& box) {
+  return {std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1), std::ceil(box.y1)};
 }
 
 bool joinable(const DrawList::Draw& a, const DrawList::Draw& b) {
@@ -99,7 +101,7 @@ void DrawList::add(Mesh& mesh, const Texture* texture, const Blend& blend, bool 
   if (covers && !(clear && clearLeavesBelow(blend))) {
     Draw& draw = start(texture, blend, *covers);
     if (fillsItsBox && opaque && (!texture || texture->opaque) && opaqueHidesBelow(blend.mode))
-      draw.hides = innerPixels(*covers);
+      draw.hides = pixelsInside(*covers);
     vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
     indices_.insert(indices_.end(), mesh.indices.begin(), mesh.indices.end());
     draw.vertexCount = static_cast<int>(mesh.vertices.size());
@@ -121,10 +123,15 @@ void DrawList::add(const TextureCopy& copy, const Texture& texture, const Blend&
   Draw& draw = start(&texture, blend, *covers);
   draw.copy = copy;
   draw.hash = hashed(hashOfState(draw), &copy, sizeof copy);
+  // The software renderer takes a copy's rectangle in whole pixels: where it is not whole, a
+  // pixel less each side is sure to be painted.
   const SDL_FRect& t = copy.target;
+  bool whole = std::floor(t.x) == t.x && std::floor(t.y) == t.y && std::floor(t.w) == t.w &&
+               std::floor(t.h) == t.h;
+  float in = whole ? 0 : 1;
   if (copy.degrees == 0 && copy.color.a == 255 && texture.opaque && opaqueHidesBelow(blend.mode))
-    if (auto painted = visible({t.x, t.y, t.x + t.w, t.y + t.h}))
-      draw.hides = innerPixels(*painted);
+    if (auto painted = visible({t.x + in, t.y + in, t.x + t.w - in, t.y + t.h - in}))
+      draw.hides = pixelsInside(*painted);
 }
 
 void DrawList::dropHidden() {
@@ -132,8 +139,9 @@ void DrawList::dropHidden() {
   std::vector<bool> hidden(draws_.size(), false);
   for (std::size_t i = draws_.size(); i-- > 0;) {
     const Draw& draw = draws_[i];
+    PixelBox touched = pixelsTouched(draw.covers);
     hidden[i] = std::any_of(hiders.begin(), hiders.end(),
-                            [&](const PixelBox& hider) { return hider.contains(draw.covers); });
+                            [&](const PixelBox& hider) { return hider.contains(touched); });
     if (!hidden[i] && draw.hides && draw.hides->x0 < draw.hides->x1 &&
         draw.hides->y0 < draw.hides->y1 && hiders.size() < kHidersHeld)
       hiders.push_back(*draw.hides);

@@ -104,9 +104,11 @@ Color tintOf(const DisplayObject& object) {
   return object.fill.kind == Paint::Kind::Solid ? object.fill.color : Color{};
 }
 
-Painter::Painter(SDL_Renderer* renderer, bool software, Display& display, const Filters& filters)
+Painter::Painter(SDL_Renderer* renderer, bool software, bool plain, Display& display,
+                 const Filters& filters)
     : sdl_(renderer),
       software_(software),
+      plain_(plain),
       display_(display),
       textures_(renderer, display.log()),
       filtered_(renderer, filters),
@@ -126,14 +128,21 @@ void Painter::gather(const Stage& stage, const Letterbox& letterbox) {
   frameDraws_.begin(target.w, target.h);
   draws_ = &frameDraws_;
   drawObject(*stage.root, letterbox.toPixels(), 1);
-  frameDraws_.dropHidden();
+  dropHidden(frameDraws_);
+}
+
+void Painter::dropHidden(DrawList& draws) const {
+  if (!plain_) draws.dropHidden();
 }
 
 void Painter::play() {
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
-  stillLayers_.play(frameDraws_);
+  if (plain_)
+    frameDraws_.play(sdl_, software_);
+  else
+    stillLayers_.play(frameDraws_);
 }
 
 void Painter::drawAlone(const DisplayObject& object, int width, int height) {
@@ -147,7 +156,7 @@ void Painter::drawAlone(const DisplayObject& object, int width, int height) {
   drawObject(object, Matrix::translate(-box.xMin, -box.yMin) * object.localTransform().inverse(),
              1);
   draws_ = outer;
-  draws.dropHidden();
+  dropHidden(draws);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
   SDL_RenderClear(sdl_);
@@ -374,7 +383,7 @@ const Texture* Painter::snapshotTexture(const Snapshot& snapshot) {
   SDL_SetRenderTarget(sdl_, entry->texture.get());
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
   SDL_RenderClear(sdl_);
-  draws.dropHidden();
+  dropHidden(draws);
   draws.play(sdl_, software_);
   SDL_SetRenderTarget(sdl_, previous);
   return &entry->texture;

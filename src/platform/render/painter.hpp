@@ -38,7 +38,9 @@ struct TextureArea {
 // draws of a frame are gathered in a draw list and played when the tree has been walked.
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, bool software, Display& display, const Filters& filters);
+  // A plain painter draws every draw it gathers: it keeps no still runs and drops no hidden draws.
+  Painter(SDL_Renderer* renderer, bool software, bool plain, Display& display,
+          const Filters& filters);
 
   // Clears the current target to black and draws the stage, letterboxed: gather, then play.
   void draw(const Stage& stage, const Letterbox& letterbox);
@@ -48,6 +50,7 @@ class Painter {
   const DrawList& frame() const { return frameDraws_; }
   // Clears the current target to black and plays the gathered draws into it.
   void play();
+  const FramePlan& lastPlan() const { return stillLayers_.lastPlan(); }
   // Clears the current target to transparency and draws the object alone, its own bounds
   // filling the width x height target at one pixel per unit.
   void drawAlone(const DisplayObject& object, int width, int height);
@@ -63,6 +66,7 @@ class Painter {
 
   SDL_Renderer* sdl_;
   bool software_;
+  bool plain_;
   Display& display_;
   TextureCache textures_;
   FilteredTextures filtered_;
@@ -94,6 +98,8 @@ class Painter {
   void drawTexture(const Texture& texture, const Bounds& box, const TextureArea& area,
                    const CornerOffsets& corners, const Matrix& toPixels, SDL_Color color,
                    const Blend& blend);
+  // Drops what cannot show, unless the painter is plain.
+  void dropHidden(DrawList& draws) const;
   // Hands the mesh built so far to the draw list; `fillsItsBox` as DrawList::add takes it.
   void submit(const Texture* texture, const Blend& blend, bool fillsItsBox = false);
 

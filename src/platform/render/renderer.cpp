@@ -17,7 +17,8 @@ struct Renderer::Impl {
     filters.add(kSepiaEffect, sepiaFilter());
     filters.add(kBulgeEffect, bulgeFilter());
     if (backend)
-      painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
+      painter = std::make_unique<Painter>(backend->renderer, backend->software, options.plain,
+                                          display, filters);
     else
       startError = SDL_GetError();
   }
@@ -86,23 +87,29 @@ Filters& Renderer::filters() {
   return impl_->filters;
 }
 
-void Renderer::render() {
-  if (!ok()) return;
+bool Renderer::render() {
+  if (!ok()) return false;
   Impl& impl = *impl_;
   // A window that cannot be seen is drawn again once it can.
   if (!impl.shown()) {
     impl.mustPresent = true;
-    return;
+    return false;
   }
   Painter& painter = *impl.painter;
   painter.gather(impl.stage, impl.letterbox());
-  if (impl.mustPresent || !painter.frame().sameAs(impl.presented)) {
+  bool changed = impl.mustPresent || !painter.frame().sameAs(impl.presented);
+  if (changed) {
     painter.play();
     SDL_RenderPresent(impl.backend->renderer);
     impl.presented = painter.frame();
     impl.mustPresent = false;
   }
   painter.endFrame();
+  return changed;
+}
+
+FramePlan Renderer::lastPlan() const {
+  return ok() ? impl_->painter->lastPlan() : FramePlan{};
 }
 
 void Renderer::redraw() {

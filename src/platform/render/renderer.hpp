@@ -8,6 +8,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/renderer_options.hpp"
+#include "platform/render/still_layers.hpp"
 #include "platform/runtime/log.hpp"
 
 namespace platform {
@@ -22,8 +23,11 @@ class Renderer {
   // Why the renderer did not start (SDL's own words); "" when it did.
   const std::string& startError() const;
   std::string backendName() const;  // "opengl" or "software"
-  // Draws the stage and presents it, unless it draws just what the window shows already.
-  void render();
+  // Draws the stage and presents it, unless it draws just what the window shows already;
+  // whether it presented.
+  bool render();
+  // How the last frame drawn was drawn; empty without a renderer.
+  FramePlan lastPlan() const;
   // Has the next render present what it draws, changed or not: the window lost what it showed.
   void redraw();
   // The stage as it stands now, at the window's pixel size.

@@ -150,6 +150,13 @@ void StillLayers::play(const DrawList& frame) {
   }
   seen_ = std::move(seen);
 
+  plan_ = {.draws = static_cast<int>(frame.draws().size())};
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    plan_.stillRuns += parts[k].still;
+    plan_.keptRuns += standIns[k] != nullptr;
+    if (!parts[k].still)
+      for (std::size_t i : parts[k].draws) plan_.moving.push_back(frame.draws()[i]);
+  }
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (const Layer* layer = standIns[k])
       SDL_RenderCopy(sdl_, layer->texture.get(), nullptr, &layer->box);

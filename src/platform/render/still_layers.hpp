@@ -26,6 +26,15 @@ namespace platform {
 // lies below with its alpha, which gives the same picture for every blend that does not read
 // what lies below (draws of other blends are drawn as moving draws). SDL's software renderer
 // cannot lay a texture over with its alpha as it stands, so there only the lowest run is kept.
+// How the last frame was drawn, for measuring it: the draws played one by one as moving
+// ones, and the still runs, some kept in textures.
+struct FramePlan {
+  std::vector<DrawList::Draw> moving;
+  int draws = 0;  // in the frame
+  int stillRuns = 0;
+  int keptRuns = 0;
+};
+
 class StillLayers {
  public:
   StillLayers(SDL_Renderer* renderer, bool software) : sdl_(renderer), software_(software) {}
@@ -33,6 +42,7 @@ class StillLayers {
   // Plays the frame's draws into the renderer's current target, of the list's size, which
   // holds the black every frame starts from.
   void play(const DrawList& frame);
+  const FramePlan& lastPlan() const { return plan_; }
 
  private:
   // A run of still draws kept in a texture.
@@ -59,6 +69,7 @@ class StillLayers {
   std::vector<std::uint64_t> seen_;  // signatures of the previous frame's runs
   std::vector<Layer> layers_;
   std::deque<Layer> made_;  // layers made this frame, kept from the next
+  FramePlan plan_;
 
   // The frame cut into still runs and moving stretches, in the order they are drawn.
   static std::vector<Stretch> stretches(const DrawList& frame, const std::vector<bool>& still);
