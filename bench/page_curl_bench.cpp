@@ -2,7 +2,9 @@
 // capture, on one thread and on all, and a whole frame that filters, uploads and draws it on
 // the off-screen OpenGL renderer with the output held to a number of pixels (1024x768: half the
 // window's resolution; the default; 2048x1536: the window's full resolution). The 500 ms turn
-// has 30 frames, so a frame needs well under 16.7 ms.
+// has 30 frames, so a frame needs well under 16.7 ms. Every frame is waited for, as in
+// frame_bench: the OpenGL case finishes the frame's drawing before its clock stops.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,6 +63,13 @@ void BM_PageCurlFrameOpenGl(benchmark::State& state) {
     state.SkipWithError("renderer unavailable");
     return;
   }
+  // Looked up after the renderer, which loads the OpenGL library.
+  using GlFinish = void (*)();
+  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  if (!finish) {
+    state.SkipWithError("glFinish unavailable");
+    return;
+  }
   renderer.filters().add(kPageCurlEffect, pageCurlFilter(static_cast<double>(state.range(0))));
   auto capture = std::make_shared<Image>("", 2 * kWidth, 2 * kHeight);
   capture->pixels = picture();
@@ -71,6 +80,7 @@ void BM_PageCurlFrameOpenGl(benchmark::State& state) {
     PageCurl curl = curlOfFrame(i++);
     capture->effectParams = {{"u", curl.u}, {"angle", curl.angle}};
     renderer.render();
+    finish();
   }
 }
 
