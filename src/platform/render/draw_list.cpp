@@ -32,8 +32,8 @@ std::uint64_t hashOfState(const DrawList::Draw& draw) {
 
 // How many later draws one may be joined with, at the most: enough for the props of a page.
 constexpr std::size_t kJoinReach = 32;
-// How many opaque draws a draw is held against to see whether it is hidden: the largest of a
-// frame lie near its top and bottom, backdrops and panels.
+// How many opaque draws a draw is held against to see whether it is hidden: the largest met
+// above it, backdrops and panels.
 constexpr std::size_t kHidersHeld = 8;
 
 // The whole pixels inside a box, and the pixels a box touches: a pixel wholly inside a quad
@@ -135,16 +135,24 @@ void DrawList::add(const TextureCopy& copy, const Texture& texture, const Blend&
 }
 
 void DrawList::dropHidden() {
-  std::vector<PixelBox> hiders;  // opaque boxes of the draws above, the first few met
+  std::vector<PixelBox> hiders;  // opaque boxes of the draws above, the largest met
   std::vector<bool> hidden(draws_.size(), false);
   for (std::size_t i = draws_.size(); i-- > 0;) {
     const Draw& draw = draws_[i];
     PixelBox touched = pixelsTouched(draw.covers);
     hidden[i] = std::any_of(hiders.begin(), hiders.end(),
                             [&](const PixelBox& hider) { return hider.contains(touched); });
-    if (!hidden[i] && draw.hides && draw.hides->x0 < draw.hides->x1 &&
-        draw.hides->y0 < draw.hides->y1 && hiders.size() < kHidersHeld)
+    if (hidden[i] || !draw.hides || !(draw.hides->x0 < draw.hides->x1) ||
+        !(draw.hides->y0 < draw.hides->y1))
+      continue;
+    if (hiders.size() < kHidersHeld) {
       hiders.push_back(*draw.hides);
+      continue;
+    }
+    auto smallest =
+        std::min_element(hiders.begin(), hiders.end(),
+                         [](const auto& a, const auto& b) { return a.area() < b.area(); });
+    if (smallest->area() < draw.hides->area()) *smallest = *draw.hides;
   }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < draws_.size(); ++i)
