@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "harness/book_harness.hpp"
+#include "harness/graphics_drivers.hpp"
 #include "pages/page_rig.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render_rig.hpp"
@@ -27,6 +28,7 @@ struct Page1LayersTest : testing::Test {
     // The book's own pictures: its frame, open in the middle, shows the page through it.
     std::filesystem::copy(pages_test::kBookAssets / "images", content.path() / "images",
                           std::filesystem::copy_options::recursive);
+    harness::keepGraphicsDriversLoaded();
     auto options = pages_test::optionsFor(content.path());
     options.render = true;
     options.pixelWidth = kWidth;
