@@ -304,17 +304,27 @@ void Painter::drawStandIn(const DisplayObject& object, const std::string& label,
     return contour;
   };
 
+  const std::vector<Point> drawn = outline(box);
   Color tint = tintOf(object);
   Color face{kStandInFace.r * tint.r, kStandInFace.g * tint.g, kStandInFace.b * tint.b, tint.a};
   Blend blend = blendFor("", false, software_);
-  addFan(mesh_, outline(box), m, Shading{Paint::solid(face), box, alpha});
+  addFan(mesh_, drawn, m, Shading{Paint::solid(face), box, alpha});
   submit(nullptr, blend);
 
-  double ring = std::min(kStandInOutlinePixels / std::max(pixelScale(m), 1e-6),
+  // The outline keeps its width in pixels however far the corners stretch the box.
+  double drawnArea = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const Point& a = drawn[i];
+    const Point& b = drawn[(i + 1) % drawn.size()];
+    drawnArea += a.x * b.y - b.x * a.y;
+  }
+  const double stretch =
+      std::sqrt(std::abs(drawnArea) / 2 / std::max(box.width() * box.height(), 1e-9));
+  double ring = std::min(kStandInOutlinePixels / std::max(pixelScale(m) * stretch, 1e-6),
                          std::min(box.width(), box.height()) / 2);
   Bounds inner{box.xMin + ring, box.yMin + ring, box.xMax - ring, box.yMax - ring};
   SDL_Color ink = toSdl(kStandInInk, alpha * tint.a, false);
-  addRing(mesh_, outline(inner), outline(box), m, ink);
+  addRing(mesh_, outline(inner), drawn, m, ink);
   submit(nullptr, blend);
 
   int size = static_cast<int>(std::clamp(box.height() * 0.15, 8.0, 32.0));
