@@ -20,7 +20,6 @@ using book::PageFguide;
 using book::PageId;
 using platform::TouchPhase;
 
-constexpr double kFrame = platform::Runtime::kFrameMs;
 constexpr double kBarLine = 830;  // a drag along the bar touches no frame
 
 struct FguideScreen {
