@@ -13,12 +13,6 @@ constexpr double kCrossSize = 86;   // times scale
 constexpr double kCrossInset = 60;  // from the panel's right edge, times scale
 constexpr double kCrossY = 100;
 
-FillKey paint(const Components& color) {
-  FillKey fill;
-  fill.value = color;
-  return fill;
-}
-
 }  // namespace
 
 OverlayVoice::OverlayVoice(const EngineServices& services)
@@ -40,7 +34,7 @@ void OverlayVoice::create(const OverlayParams& params) {
        .w = panel_.w,
        .h = panel_.h,
        .anchor = {0.5, 0},
-       .fill = paint({0}),
+       .fill = {0.0},
        .cornerRadius = kRadius},
   });
   // The panel springs open from its centre.
@@ -68,7 +62,7 @@ void OverlayVoice::opened() {
            .y = 0,
            .w = panel_.w - 2 * kMargin,
            .anchor = {0, 0},
-           .fill = paint({1}),
+           .fill = {1.0},
            .textMulti = true,
            .file = "voice",
            .font = "malonia"},

@@ -21,12 +21,6 @@ constexpr double kFrameWidth = 1440, kFrameHeight = 330;
 constexpr double kKeyWidth = 104, kKeyHeight = 260, kKeyPitch = 116;
 constexpr double kTabWidth = 260, kTabIcon = 120;
 
-FillKey paint(const Components& color) {
-  FillKey fill;
-  fill.value = color;
-  return fill;
-}
-
 }  // namespace
 
 // The bird's 36 pictures turn it once round. Rows 1, 5, 12, 27 and 36 are the pictures'
@@ -85,7 +79,7 @@ StageList PageInteract::startUp() const {
     StageRecord arrow = image("swiper" + side, "ui/swiper", edge + inward * 140 * scale,
                               screenCenterY, 160 * scale, 320 * scale);
     arrow.alpha = 0.5;
-    arrow.fill = paint({1});
+    arrow.fill = {1.0};
     if (inward > 0) arrow.xScale = -1;
     StageRecord glow = image("swipedge" + side, "ui/swipedge", edge + inward * 100 * scale,
                              screenCenterY, 200 * scale, screenHeight);
