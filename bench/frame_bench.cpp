@@ -127,7 +127,8 @@ struct FrameRig {
                  {.window = false,
                   .pixelWidth = kWindowWidth,
                   .pixelHeight = kWindowHeight,
-                  .allowOpenGl = openGl}),
+                  .allowOpenGl = openGl},
+                 runtime),
         openGl(openGl),
         finish(frameFinisher(renderer)) {
     runtime.setRenderStep([this] {
@@ -175,8 +176,8 @@ struct FrameRig {
   ContentRoot content;
   Display display;
   Stage stage;
-  Renderer renderer;
   Runtime runtime;
+  Renderer renderer;
   bool openGl;
   GlFinish finish;
   Clock::duration renderTime{};

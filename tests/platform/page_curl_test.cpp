@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Pixels, PageCurlKernelTest, ::testing::ValuesIn(kCurlCa
 
 TEST(PageCurlFilter, SamplesThePageAndWritesShadeAsAlpha) {
   PixelImage page = testing::filled(40, 30, {0, 0, 200, 255});
-  const PixelImage out = applyPageCurl(page, kUpright, 2, 3);
+  WorkerPool workers(3);
+  FilterOutput written;
+  applyPageCurl(page, kUpright, 2, workers, written);
+  const PixelImage& out = written.pixels;
   ASSERT_EQ(out.width, 80);
   ASSERT_EQ(out.height, 60);
   // The page's own pixels stand unchanged in the middle half.
@@ -125,7 +128,8 @@ TEST(PageCurlFilter, SamplesThePageAndWritesShadeAsAlpha) {
 }
 
 TEST(PageCurlFilter, RegisteredDefaultsAndReducedResolutionOfLargePictures) {
-  const FilterDefinition filter = pageCurlFilter(100 * 100);
+  WorkerPool workers(2);
+  const FilterDefinition filter = pageCurlFilter(workers, 100 * 100);
   EXPECT_EQ(filter.defaults, (FilterParams{{"u", 1}, {"v", 1}, {"angle", 0}}));
   const PixelImage small = filter.apply(PixelImage(20, 10), filter.defaults);
   EXPECT_EQ(small.width, 40);
@@ -141,7 +145,6 @@ class PageCurlRenderTest : public ::testing::TestWithParam<harness::RenderBacken
 TEST_P(PageCurlRenderTest, DrawsTheCurlAtOneFrame) {
   testing::RenderRig rig(GetParam().openGl);
   ASSERT_TRUE(rig.renderer.ok());
-  rig.renderer.filters().add(kPageCurlEffect, pageCurlFilter());
   rig.display.newRect(rig.layer(), 128, 96, 256, 192)->fill = Paint::solid({1, 0, 0, 1});
   auto capture = std::make_shared<Image>("", 512, 384);
   capture->pixels = std::make_shared<PixelImage>(testing::filled(256, 192, {0, 0, 255, 255}));

@@ -5,6 +5,7 @@
 #include "platform/render/backend.hpp"
 #include "platform/render/bulge.hpp"
 #include "platform/render/letterbox.hpp"
+#include "platform/render/page_curl.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/pixel_io.hpp"
 #include "platform/render/sepia.hpp"
@@ -12,10 +13,12 @@
 namespace platform {
 
 struct Renderer::Impl {
-  Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options)
-      : log(log), stage(stage), backend(openBackend(options, log)) {
+  Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options,
+       const Runtime& runtime)
+      : log(log), stage(stage), runtime(runtime), backend(openBackend(options, log)) {
     filters.add(kSepiaEffect, sepiaFilter());
     filters.add(kBulgeEffect, bulgeFilter());
+    filters.add(kPageCurlEffect, pageCurlFilter(workers));
     if (backend)
       painter = std::make_unique<Painter>(backend->renderer, backend->software, display, filters);
     else
@@ -24,8 +27,10 @@ struct Renderer::Impl {
 
   Log& log;
   Stage& stage;
+  const Runtime& runtime;
   // Declared first so the textures below are destroyed before the renderer that made them.
   std::unique_ptr<Backend> backend;
+  WorkerPool workers;
   Filters filters;
   std::unique_ptr<Painter> painter;
   Texture captureTarget;
@@ -50,13 +55,14 @@ struct Renderer::Impl {
     painter->draw(stage, letterbox());
     auto pixels = std::make_shared<PixelImage>(readPixels(backend->renderer, w, h));
     SDL_SetRenderTarget(backend->renderer, nullptr);
-    painter->endFrame();
+    painter->endFrame(runtime.now());
     return pixels;
   }
 };
 
-Renderer::Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options)
-    : impl_(std::make_unique<Impl>(log, display, stage, options)) {}
+Renderer::Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options,
+                   const Runtime& runtime)
+    : impl_(std::make_unique<Impl>(log, display, stage, options, runtime)) {}
 
 Renderer::~Renderer() = default;
 
@@ -77,11 +83,15 @@ Filters& Renderer::filters() {
   return impl_->filters;
 }
 
+std::size_t Renderer::keptBytes() const {
+  return ok() ? impl_->painter->keptBytes() : 0;
+}
+
 void Renderer::render() {
   if (!ok()) return;
   impl_->painter->draw(impl_->stage, impl_->letterbox());
   SDL_RenderPresent(impl_->backend->renderer);
-  impl_->painter->endFrame();
+  impl_->painter->endFrame(impl_->runtime.now());
 }
 
 std::shared_ptr<PixelImage> Renderer::capture() {
