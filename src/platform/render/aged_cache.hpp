@@ -114,6 +114,8 @@ class AgedCache final : public BudgetedCache {
     dropIf([](const Value&) { return true; });
   }
   std::size_t size() const { return entries_.size(); }
+  // Whether the key has an entry; unlike find, this is no use of it.
+  bool contains(const Key& key) const { return entries_.count(key) > 0; }
 
   void age(double now, double maxAge) override {
     for (auto it = entries_.begin(); it != entries_.end();) {

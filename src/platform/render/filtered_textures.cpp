@@ -61,7 +61,7 @@ FilteredTextures::Kept& FilteredTextures::slotFor(Filtered& entry, std::size_t k
 
 bool FilteredTextures::write(Kept& slot, const FilterOutput& output) {
   const PixelImage& pixels = output.pixels;
-  const SDL_Rect shown = output.shown.value_or(shownPart(pixels));
+  const SDL_Rect shown = output.shown ? *output.shown : shownPart(pixels);
   const SDL_Rect whole{0, 0, pixels.width, pixels.height};
   Texture& texture = slot.texture;
   if (texture.handle && texture.width == pixels.width && texture.height == pixels.height) {
