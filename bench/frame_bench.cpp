@@ -13,8 +13,10 @@
 // two skeletons of 30 parts each from one atlas, posed every frame. Its props come as a stage
 // list gives them, still scenery below what is animated; the interleaved case mixes the two,
 // the worst order for what the renderer keeps drawn between frames.
-// MistPage: a bank of mist over a landscape whose bulge filter changes its intensity every
-// frame, as a page's swelling mist does, so the filtered texture is made again each frame.
+// MistPage: a bank of mist over a landscape, of the size a page's mist has, whose bulge filter
+// changes its intensity every frame. In the "swell" cases it goes from 1 to 1.03 and back as
+// the page's mist does, so after the first swell its 31 steps are kept and only drawn; in the
+// "drift" cases it never comes back to a value, so its texture is filtered again every frame.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -127,7 +129,8 @@ struct FrameRig {
                  {.window = false,
                   .pixelWidth = kWindowWidth,
                   .pixelHeight = kWindowHeight,
-                  .allowOpenGl = openGl}),
+                  .allowOpenGl = openGl},
+                 runtime),
         openGl(openGl),
         finish(frameFinisher(renderer)) {
     runtime.setRenderStep([this] {
@@ -175,8 +178,8 @@ struct FrameRig {
   ContentRoot content;
   Display display;
   Stage stage;
-  Renderer renderer;
   Runtime runtime;
+  Renderer renderer;
   bool openGl;
   GlFinish finish;
   Clock::duration renderTime{};
@@ -314,10 +317,14 @@ void BM_HeavyPage(benchmark::State& state, bool openGl, PropOrder order) {
   rig.run(state);
 }
 
-// The mist's picture at the image set of a 1024-pixel-wide screen: half its content size.
-constexpr int kMistPixelsWide = 1024, kMistPixelsHigh = 450;
+// The mist's record: 1500 x 760 content units, its picture at the image set of a 1024-pixel-wide
+// screen half that.
+constexpr double kMistWidth = 1500, kMistHeight = 760, kMistX = 1300, kMistY = 900;
+constexpr int kMistPixelsWide = 750, kMistPixelsHigh = 380;
 
-void BM_MistPage(benchmark::State& state, bool openGl) {
+enum class Mist { Swell, Drift };
+
+void BM_MistPage(benchmark::State& state, bool openGl, Mist mist) {
   Pictures pictures(openGl ? "mist_gl" : "mist_sw");
   pictures.write("sky.png", sky());
   pictures.write("hills.png", band(kWindowHeight / 2, kWindowHeight, 255, 3));
@@ -329,11 +336,12 @@ void BM_MistPage(benchmark::State& state, bool openGl) {
     auto layer = d.newImage(rig.stage.scenes, file, kPageWidth, kPageHeight);
     layer->x = kPageWidth / 2, layer->y = kPageHeight / 2;
   }
-  auto mist = d.newImage(rig.stage.scenes, "mist.png", kPageWidth, kMistPixelsHigh * 2);
-  mist->x = kPageWidth / 2, mist->y = kPageHeight / 2;
-  mist->effect = kBulgeEffect;
-  rig.runtime.addFrameListener([mist](double now) {
-    mist->effectParams["intensity"] = 1 + 0.015 * (1 + std::sin(now / 500));
+  auto cloud = d.newImage(rig.stage.scenes, "mist.png", kMistWidth, kMistHeight);
+  cloud->x = kMistX, cloud->y = kMistY;
+  cloud->effect = kBulgeEffect;
+  rig.runtime.addFrameListener([cloud, mist](double now) {
+    cloud->effectParams["intensity"] =
+        mist == Mist::Swell ? 1 + 0.015 * (1 + std::sin(now / 500)) : 1 + now / 10000;
   });
   rig.run(state);
 }
@@ -349,8 +357,15 @@ BENCHMARK_CAPTURE(BM_HeavyPage, software, false, PropOrder::SceneryBelow)
 BENCHMARK_CAPTURE(BM_HeavyPage, opengl_interleaved, true, PropOrder::Interleaved)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_MistPage, opengl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MistPage, software, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MistPage, opengl_swell, true, Mist::Swell)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_MistPage, software_swell, false, Mist::Swell)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_MistPage, opengl_drift, true, Mist::Drift)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

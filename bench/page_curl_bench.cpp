@@ -1,13 +1,18 @@
 // Time per frame of the page curl at a 1024x768 window: the filter alone over the doubled
-// capture, on one thread and on all, and a whole frame that filters, uploads and draws it on
-// the off-screen OpenGL renderer with the output held to a number of pixels (1024x768: half the
-// window's resolution; the default; 2048x1536: the window's full resolution). The 500 ms turn
-// has 30 frames, so a frame needs well under 16.7 ms. Every frame is waited for, as in
-// frame_bench: the OpenGL case finishes the frame's drawing before its clock stops.
+// capture, on one thread and on the renderer's pool, writing into the output it wrote the
+// frame before, as the renderer does; and whole frames that filter, upload and draw it on the
+// off-screen OpenGL renderer with the output held to a number of pixels (1024x768: half the
+// window's resolution; the default; 2048x1536: the window's full resolution). Every frame is
+// waited for: the clock stops once the GPU has drawn it, so no work queues up beyond the frame
+// that is timed. The 500 ms turn has 30 frames, so a frame needs well under 16.7 ms; the
+// frame cases report the median and the slowest frame as counters.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "platform/display/display.hpp"
 #include "platform/display/stage.hpp"
@@ -18,6 +23,7 @@
 namespace {
 
 using namespace platform;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -45,11 +51,16 @@ PageCurl curlOfFrame(long long i) {
 void BM_PageCurlFilter(benchmark::State& state) {
   auto page = picture();
   const double scale = static_cast<double>(state.range(0));
-  const int threads = static_cast<int>(state.range(1));
+  WorkerPool workers(static_cast<int>(state.range(1)));
+  FilterOutput out;
   long long i = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(applyPageCurl(*page, curlOfFrame(i++), scale, threads));
+  for (auto _ : state) {
+    applyPageCurl(*page, curlOfFrame(i++), scale, workers, out);
+    benchmark::DoNotOptimize(out.pixels.rgba.data());
+  }
 }
+
+using GlFinish = void (*)();
 
 void BM_PageCurlFrameOpenGl(benchmark::State& state) {
   Log log;
@@ -57,31 +68,36 @@ void BM_PageCurlFrameOpenGl(benchmark::State& state) {
   ContentRoot content(".");
   Display display(log, content);
   Stage stage(kWidth, kHeight);
+  Runtime runtime;
   Renderer renderer(log, display, stage,
-                    {.window = false, .pixelWidth = kWidth, .pixelHeight = kHeight});
-  if (!renderer.ok() || renderer.backendName() != "opengl") {
+                    {.window = false, .pixelWidth = kWidth, .pixelHeight = kHeight}, runtime);
+  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  if (!renderer.ok() || renderer.backendName() != "opengl" || !finish) {
     state.SkipWithError("renderer unavailable");
     return;
   }
-  // Looked up after the renderer, which loads the OpenGL library.
-  using GlFinish = void (*)();
-  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  if (!finish) {
-    state.SkipWithError("glFinish unavailable");
-    return;
-  }
-  renderer.filters().add(kPageCurlEffect, pageCurlFilter(static_cast<double>(state.range(0))));
+  WorkerPool workers;
+  renderer.filters().add(kPageCurlEffect,
+                         pageCurlFilter(workers, static_cast<double>(state.range(0))));
   auto capture = std::make_shared<Image>("", 2 * kWidth, 2 * kHeight);
   capture->pixels = picture();
   capture->effect = kPageCurlEffect;
   place(stage.top, capture, kWidth / 2.0, kHeight / 2.0);
+  std::vector<double> frames;
   long long i = 0;
   for (auto _ : state) {
+    auto start = Clock::now();
     PageCurl curl = curlOfFrame(i++);
     capture->effectParams = {{"u", curl.u}, {"angle", curl.angle}};
+    runtime.frame();
     renderer.render();
     finish();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
+  if (frames.empty()) return;
+  std::sort(frames.begin(), frames.end());
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["worst_ms"] = frames.back();
 }
 
 BENCHMARK(BM_PageCurlFilter)

@@ -1,7 +1,6 @@
 #include "framework/scenetran.hpp"
 
 #include "platform/render/page_curl.hpp"
-#include "platform/render/renderer.hpp"
 
 namespace book {
 
@@ -20,8 +19,6 @@ Scenetran::Scenetran(platform::Platform& platform, Gal& gal, const Device& devic
       device_(device),
       animpresets_(animpresets),
       audiolist_(audiolist) {
-  if (platform_.renderer)
-    platform_.renderer->filters().add(platform::kPageCurlEffect, platform::pageCurlFilter());
   fadeScreen_ =
       platform_.display.newRect(platform_.stage.top, device_.screenCenterX, device_.screenCenterY,
                                 device_.screenWidth * 1.3, device_.screenHeight);

@@ -21,8 +21,8 @@ struct ScenetranParams {
 // The page-turn effects: black, curl, book and dissolve, drawn on the capture of the old page
 // while the scene switch runs. An effect keeps no clock: each frame it reads x of the current
 // tether, and it is in its second phase once `amend` has replaced the tether it was given.
-// Making the module registers the page-curl filter with the renderer and makes the fade
-// screen; both last for the whole run.
+// The curl is the renderer's page-curl filter on the capture. Making the module makes the fade
+// screen, which lasts for the whole run.
 class Scenetran {
  public:
   enum class Effect { None, Black, Curl, Book, Dissolve };

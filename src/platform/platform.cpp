@@ -77,7 +77,7 @@ Platform::Platform(const PlatformOptions& platformOptions)
     rendering.window = !options.headless;
     rendering.pixelWidth = longSide(options);
     rendering.pixelHeight = shortSide(options);
-    renderer = std::make_unique<Renderer>(log, display, stage, rendering);
+    renderer = std::make_unique<Renderer>(log, display, stage, rendering, runtime);
     // Headless runs draw only when a screenshot asks for it.
     if (!options.headless) runtime.setRenderStep([this] { renderer->render(); });
   }

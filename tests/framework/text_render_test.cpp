@@ -22,8 +22,11 @@ class OutlinedTextRender : public ::testing::Test {
   platform::Runtime runtime;
   platform::Display display{log, content};
   platform::Stage stage{kWidth, kHeight};
-  platform::Renderer renderer{
-      log, display, stage, {.window = false, .pixelWidth = kWidth, .pixelHeight = kHeight}};
+  platform::Renderer renderer{log,
+                              display,
+                              stage,
+                              {.window = false, .pixelWidth = kWidth, .pixelHeight = kHeight},
+                              runtime};
   Gal gal{runtime};
   Device device;
   Textmodule textmodule{display, log, gal, device};

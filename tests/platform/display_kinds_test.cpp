@@ -187,14 +187,13 @@ TEST(Container, ClipsHitsToItsBox) {
 
 TEST(Filters, ParametersHaveDefaults) {
   Filters filters;
-  filters.add("filter.level",
-              {{{"amount", 0.5}, {"bias", 0}}, [](const PixelImage& in, const FilterParams& p) {
-                 PixelImage out = in;
-                 for (std::size_t i = 0; i < out.rgba.size(); i += 4)
-                   out.rgba[i] = static_cast<std::uint8_t>(
-                       std::min(255.0, out.rgba[i] * p.at("amount") + p.at("bias")));
-                 return out;
-               }});
+  filters.add("filter.level", {{{"amount", 0.5}, {"bias", 0}},
+                               [](const PixelImage& in, const FilterParams& p, FilterOutput& out) {
+                                 out.pixels = in;
+                                 for (std::size_t i = 0; i < out.pixels.rgba.size(); i += 4)
+                                   out.pixels.rgba[i] = static_cast<std::uint8_t>(std::min(
+                                       255.0, out.pixels.rgba[i] * p.at("amount") + p.at("bias")));
+                               }});
   EXPECT_TRUE(filters.has("filter.level"));
   EXPECT_EQ(filters.paramsFor("filter.level", {{"bias", 3}}),
             (FilterParams{{"amount", 0.5}, {"bias", 3}}));
@@ -286,14 +285,14 @@ TEST_P(KindsDrawn, ImageFillAndFilterEffect) {
   rect->fill = Paint::image("blue.png");
   auto image = rig.display.newImage(rig.layer(), "blue.png", 40, 40);
   image->x = 160, image->y = 60;
-  rig.renderer.filters().add("filter.swap",
-                             {{{"keepBlue", 0}}, [](const PixelImage& in, const FilterParams& p) {
-                                PixelImage out = in;
-                                if (p.at("keepBlue") == 0)
-                                  for (std::size_t i = 0; i < out.rgba.size(); i += 4)
-                                    std::swap(out.rgba[i], out.rgba[i + 2]);
-                                return out;
-                              }});
+  rig.renderer.filters().add(
+      "filter.swap",
+      {{{"keepBlue", 0}}, [](const PixelImage& in, const FilterParams& p, FilterOutput& out) {
+         out.pixels = in;
+         if (p.at("keepBlue") == 0)
+           for (std::size_t i = 0; i < out.pixels.rgba.size(); i += 4)
+             std::swap(out.pixels.rgba[i], out.pixels.rgba[i + 2]);
+       }});
   image->effect = "filter.swap";
   auto frame = rig.renderer.capture();
   EXPECT_PIXEL_NEAR(*frame, 60, 60, 0, 0, 255, kTolerance);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "harness/render_backends.hpp"
 #include "harness/row_names.hpp"
@@ -110,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Pixels, PageCurlKernelTest, ::testing::ValuesIn(kCurlCa
 
 TEST(PageCurlFilter, SamplesThePageAndWritesShadeAsAlpha) {
   PixelImage page = testing::filled(40, 30, {0, 0, 200, 255});
-  const PixelImage out = applyPageCurl(page, kUpright, 2, 3);
+  WorkerPool workers(3);
+  FilterOutput written;
+  applyPageCurl(page, kUpright, 2, workers, written);
+  const PixelImage& out = written.pixels;
   ASSERT_EQ(out.width, 80);
   ASSERT_EQ(out.height, 60);
   // The page's own pixels stand unchanged in the middle half.
@@ -124,8 +129,85 @@ TEST(PageCurlFilter, SamplesThePageAndWritesShadeAsAlpha) {
   EXPECT_NEAR(shaded[3], 255 * std::exp(-0.271 * 0.25), 8);
 }
 
+// Frames of a curl written one after another into one output, as the renderer keeps it.
+struct CurlFramesCase {
+  std::string name;
+  std::vector<PageCurl> frames;
+};
+
+// The frames of the book's turn: p from 1 to 0 (or back), u = p - 0.2, angle = p.
+std::vector<PageCurl> turn(bool backwards) {
+  std::vector<PageCurl> frames;
+  for (int i = 0; i < 30; ++i) {
+    const double p = backwards ? i / 29.0 : 1 - i / 29.0;
+    frames.push_back({p - 0.2, 1, p});
+  }
+  return frames;
+}
+
+const CurlFramesCase kCurlFrames[] = {
+    {.name = "the turn", .frames = turn(false)},
+    {.name = "the turn run backwards", .frames = turn(true)},
+    {.name = "axes all round and off the page",
+     .frames = {{0.5, 0.5, 3.1},
+                {0.3, 0.1, -2.2},
+                {0.9, 0.4, -0.8},
+                {1.4, -0.3, 2},
+                {-0.6, 0.5, 0},
+                {0.2, 0.8, -6},
+                {0.5, 0.5, 1.57}}},
+};
+
+class PageCurlFramesTest : public ::testing::TestWithParam<CurlFramesCase> {};
+
+// Each frame's output is what the curl shows at every pixel, whatever the frame before left,
+// and the part said to be shown holds every pixel that is not clear, with a clear pixel beside
+// it on each side for smoothed samples.
+TEST_P(PageCurlFramesTest, EveryPixelIsTheCurlsAndLiesInTheShownPart) {
+  const PixelImage page = testing::filled(48, 36, {0, 0, 200, 255});
+  WorkerPool workers(3);
+  FilterOutput out;
+  for (const PageCurl& curl : GetParam().frames) {
+    applyPageCurl(page, curl, 2, workers, out);
+    ASSERT_EQ(out.pixels.width, 96);
+    ASSERT_TRUE(out.shown);
+    const SDL_Rect shown = *out.shown;
+    for (int y = 0; y < out.pixels.height; ++y)
+      for (int x = 0; x < out.pixels.width; ++x) {
+        const CurlPixel pixel =
+            pageCurlAt((x + 0.5) / out.pixels.width, (y + 0.5) / out.pixels.height, curl);
+        std::array<int, 4> expected{0, 0, 0, 0};
+        if (pixel.kind == Kind::Back) expected = {230, 230, 230, 255};
+        if (pixel.kind == Kind::Page && pixel.shade > 0)
+          expected = {0, 0, 200, static_cast<int>(std::lround(255 * pixel.shade))};
+        ASSERT_EQ(testing::pixelAt(out.pixels, x, y), expected)
+            << "at " << x << "," << y << " for u " << curl.u << " v " << curl.v << " angle "
+            << curl.angle;
+        if (expected[3] == 0) continue;
+        ASSERT_TRUE((x == 0 || x - 1 >= shown.x) && (x == 95 || x + 1 < shown.x + shown.w) &&
+                    (y == 0 || y - 1 >= shown.y) && (y == 71 || y + 1 < shown.y + shown.h))
+            << "outside the shown part at " << x << "," << y << " for u " << curl.u;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, PageCurlFramesTest, ::testing::ValuesIn(kCurlFrames),
+                         harness::rowName);
+
+TEST(PageCurlFilter, APictureOfAnotherSizeGetsANewOutput) {
+  WorkerPool workers(2);
+  FilterOutput out;
+  applyPageCurl(testing::filled(48, 36, {0, 0, 200, 255}), kMiddle, 2, workers, out);
+  applyPageCurl(testing::filled(20, 10, {200, 0, 0, 255}), kUpright, 2, workers, out);
+  ASSERT_EQ(out.pixels.width, 40);
+  ASSERT_EQ(out.pixels.height, 20);
+  EXPECT_EQ(testing::pixelAt(out.pixels, 20, 10), (std::array<int, 4>{200, 0, 0, 255}));
+  EXPECT_EQ(testing::pixelAt(out.pixels, 2, 2)[3], 0);
+}
+
 TEST(PageCurlFilter, RegisteredDefaultsAndReducedResolutionOfLargePictures) {
-  const FilterDefinition filter = pageCurlFilter(100 * 100);
+  WorkerPool workers(2);
+  const FilterDefinition filter = pageCurlFilter(workers, 100 * 100);
   EXPECT_EQ(filter.defaults, (FilterParams{{"u", 1}, {"v", 1}, {"angle", 0}}));
   const PixelImage small = filter.apply(PixelImage(20, 10), filter.defaults);
   EXPECT_EQ(small.width, 40);
@@ -141,7 +223,6 @@ class PageCurlRenderTest : public ::testing::TestWithParam<harness::RenderBacken
 TEST_P(PageCurlRenderTest, DrawsTheCurlAtOneFrame) {
   testing::RenderRig rig(GetParam().openGl);
   ASSERT_TRUE(rig.renderer.ok());
-  rig.renderer.filters().add(kPageCurlEffect, pageCurlFilter());
   rig.display.newRect(rig.layer(), 128, 96, 256, 192)->fill = Paint::solid({1, 0, 0, 1});
   auto capture = std::make_shared<Image>("", 512, 384);
   capture->pixels = std::make_shared<PixelImage>(testing::filled(256, 192, {0, 0, 255, 255}));

@@ -18,6 +18,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/content_root.hpp"
 #include "platform/runtime/log.hpp"
+#include "platform/runtime/runtime.hpp"
 
 namespace platform::testing {
 
@@ -40,18 +41,19 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// A display tree drawn headless, content units equal to pixels.
+// A display tree drawn headless, content units equal to pixels, on a virtual clock that the
+// test advances.
 struct RenderRig {
   explicit RenderRig(bool openGl, int width = 256, int height = 192)
       : drivers((harness::keepGraphicsDriversLoaded(), true)),
         content(folder.path()),
         display(log, content),
         stage(width, height),
-        renderer(log, display, stage,
-                 RendererOptions{.window = false,
-                                 .pixelWidth = width,
-                                 .pixelHeight = height,
-                                 .allowOpenGl = openGl}) {}
+        renderer(
+            log, display, stage,
+            RendererOptions{
+                .window = false, .pixelWidth = width, .pixelHeight = height, .allowOpenGl = openGl},
+            runtime) {}
 
   bool drivers;
   TempFolder folder;
@@ -59,6 +61,7 @@ struct RenderRig {
   ContentRoot content;
   Display display;
   Stage stage;
+  Runtime runtime;
   Renderer renderer;
 
   GroupPtr layer() const { return stage.scenes; }

@@ -32,7 +32,8 @@ struct LayersRig {
                .pixelWidth = kWidth,
                .pixelHeight = kHeight,
                .allowOpenGl = openGl,
-               .plain = true}) {}
+               .plain = true},
+              rig.runtime) {}
 
   // The largest channel difference between the two renderers' frames of the stage now.
   int difference() {

@@ -77,7 +77,7 @@ class StrokedFilesTest : public TextFixture {
   bool drivers = (harness::keepGraphicsDriversLoaded(), true);
   platform::Stage stage{256, 192};
   platform::Renderer renderer{
-      log, display, stage, {.window = false, .pixelWidth = 256, .pixelHeight = 192}};
+      log, display, stage, {.window = false, .pixelWidth = 256, .pixelHeight = 192}, runtime};
   Device androidDevice = [] {
     Device d = screen(false);
     d.isAndroid = true;

@@ -62,11 +62,13 @@ void sample(const PixelImage& in, float x, float y, std::uint8_t* out) {
   std::memcpy(out, &both, 4);
 }
 
-PixelImage bulge(const PixelImage& in, const FilterParams& params) {
+void bulge(const PixelImage& in, const FilterParams& params, FilterOutput& output) {
   double intensity = params.at("intensity");
-  PixelImage out = in;
+  PixelImage& out = output.pixels;
+  out = in;
   ++out.version;
-  if (intensity == 1 || in.width < 1 || in.height < 1) return out;
+  output.shown.reset();
+  if (intensity == 1 || in.width < 1 || in.height < 1) return;
 
   Stretch stretch(intensity);
   float cx = static_cast<float>(in.width - 1) / 2, cy = static_cast<float>(in.height - 1) / 2;
@@ -89,13 +91,15 @@ PixelImage bulge(const PixelImage& in, const FilterParams& params) {
              out.at(px, py));
     }
   }
-  return out;
 }
 
 }  // namespace
 
 FilterDefinition bulgeFilter() {
-  return {.defaults = {{"intensity", 1}}, .apply = bulge};
+  return {.defaults = {{"intensity", 1}},
+          .write = bulge,
+          .steps = {{"intensity", kBulgeStep}},
+          .texturesKept = kBulgeTexturesKept};
 }
 
 }  // namespace platform

@@ -39,9 +39,10 @@ FilterDefinition linearWipeFilter() {
            {"directionY", defaults.directionY},
            {"smoothness", defaults.smoothness},
            {"progress", defaults.progress}},
-          [](const PixelImage& pixels, const FilterParams& params) {
-            return applyLinearWipe(pixels, {params.at("directionX"), params.at("directionY"),
-                                            params.at("smoothness"), params.at("progress")});
+          [](const PixelImage& pixels, const FilterParams& params, FilterOutput& out) {
+            out.pixels = applyLinearWipe(pixels, {params.at("directionX"), params.at("directionY"),
+                                                  params.at("smoothness"), params.at("progress")});
+            out.shown.reset();
           }};
 }
 

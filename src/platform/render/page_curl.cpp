@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159;  // the curl's own constant: half a turn round the cylinder
 constexpr double kShadeFactor = 0.271;
-// Beyond this many threads a frame of the curl gains little and takes cores from the rest.
-constexpr unsigned kMostThreads = 8;
 
 bool onPage(double a, double b) {
   return std::max(std::abs(a - 0.5), std::abs(b - 0.5)) <= 0.5;
@@ -48,32 +46,120 @@ struct Axis {
   }
 };
 
-void curlRows(const PixelImage& page, const Axis& axis, PixelImage& out, int firstRow, int endRow) {
-  const auto grey = static_cast<std::uint8_t>(std::lround(kPageBackGrey * 255));
-  for (int row = firstRow; row < endRow; ++row) {
-    const double t = (row + 0.5) / out.height;
-    std::uint8_t* to = out.at(0, row);
-    for (int col = 0; col < out.width; ++col, to += 4) {
-      const CurlPixel pixel = axis.at((col + 0.5) / out.width, t);
-      if (pixel.kind == CurlPixel::Kind::Back) {
-        to[0] = to[1] = to[2] = grey;
-        to[3] = 255;
-        continue;
-      }
-      if (pixel.kind == CurlPixel::Kind::Clear || pixel.shade <= 0) {
-        to[0] = to[1] = to[2] = to[3] = 0;
-        continue;
-      }
-      const int x = std::clamp(static_cast<int>(pixel.ws * page.width), 0, page.width - 1);
-      const int y = std::clamp(static_cast<int>(pixel.wt * page.height), 0, page.height - 1);
-      const std::uint8_t* from = page.at(x, y);
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
-      to[3] = static_cast<std::uint8_t>(std::lround(from[3] * pixel.shade));
+// A point in page coordinates and a convex polygon of them.
+struct PagePoint {
+  double x, y;
+};
+using Polygon = std::vector<PagePoint>;
+
+// The part of a convex polygon where `along`, the distance ahead of the axis, is at most
+// `limit` (or at least, when `atLeast`).
+Polygon clipped(const Polygon& polygon, const Axis& axis, double limit, bool atLeast) {
+  // How far a point lies beyond the limit, on the side that is cut away.
+  auto beyond = [&](const PagePoint& p) {
+    double along = axis.n1 * (p.x - axis.u) + axis.n2 * (p.y - axis.v) - limit;
+    return atLeast ? -along : along;
+  };
+  Polygon out;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const PagePoint& a = polygon[i];
+    const PagePoint& b = polygon[(i + 1) % polygon.size()];
+    double da = beyond(a), db = beyond(b);
+    if (da <= 0) out.push_back(a);
+    if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+      double t = da / (da - db);
+      out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
     }
   }
+  return out;
 }
+
+// Every point that can show: the flat page behind the axis, the cylinder over the page's
+// width across the axis, and the folded part, the page beyond the fold mirrored over it.
+std::vector<PagePoint> reachPoints(const Axis& axis) {
+  const double R = kPageCurlRadius, fold = kPi * R;
+  const Polygon page{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  auto across = [&](const PagePoint& p) {
+    return -axis.n2 * (p.x - axis.u) + axis.n1 * (p.y - axis.v);
+  };
+  auto at = [&](double along, double acrossAxis) {
+    return PagePoint{axis.u + axis.n1 * along - axis.n2 * acrossAxis,
+                     axis.v + axis.n2 * along + axis.n1 * acrossAxis};
+  };
+  std::vector<PagePoint> points = clipped(page, axis, 0, false);
+  const Polygon under = clipped(clipped(page, axis, 0, true), axis, fold, false);
+  if (!under.empty()) {
+    auto [low, high] = std::minmax_element(
+        under.begin(), under.end(),
+        [&](const PagePoint& a, const PagePoint& b) { return across(a) < across(b); });
+    const double c0 = across(*low), c1 = across(*high);
+    for (PagePoint p : {at(0, c0), at(0, c1), at(R, c0), at(R, c1)}) points.push_back(p);
+  }
+  for (const PagePoint& p : clipped(page, axis, fold, true)) {
+    const double along = axis.n1 * (p.x - axis.u) + axis.n2 * (p.y - axis.v);
+    points.push_back(at(fold - along, across(p)));
+  }
+  return points;
+}
+
+// The pixels of an output that the reach covers, grown by two: one for the smoothed samples
+// beside them, one for rounding. Empty when nothing shows.
+SDL_Rect reachPixels(const std::array<double, 4>& reach, int width, int height) {
+  if (reach[0] > reach[2] || reach[1] > reach[3]) return {0, 0, 0, 0};
+  int x0 = static_cast<int>(std::floor(reach[0] * width - 0.5)) - 2;
+  int y0 = static_cast<int>(std::floor(reach[1] * height - 0.5)) - 2;
+  int x1 = static_cast<int>(std::ceil(reach[2] * width - 0.5)) + 3;
+  int y1 = static_cast<int>(std::ceil(reach[3] * height - 0.5)) + 3;
+  x0 = std::clamp(x0, 0, width), x1 = std::clamp(x1, 0, width);
+  y0 = std::clamp(y0, 0, height), y1 = std::clamp(y1, 0, height);
+  if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void clearSpan(PixelImage& image, int row, int from, int to) {
+  if (from < to) std::memset(image.at(from, row), 0, static_cast<std::size_t>(to - from) * 4);
+}
+
+// Clears what lay within `before` and lies outside `now`.
+void clearOutside(PixelImage& image, const SDL_Rect& before, const SDL_Rect& now) {
+  for (int row = before.y; row < before.y + before.h; ++row) {
+    if (row < now.y || row >= now.y + now.h || now.w <= 0) {
+      clearSpan(image, row, before.x, before.x + before.w);
+      continue;
+    }
+    clearSpan(image, row, before.x, std::min(now.x, before.x + before.w));
+    clearSpan(image, row, std::max(before.x, now.x + now.w), before.x + before.w);
+  }
+}
+
+void curlRow(const PixelImage& page, const Axis& axis, PixelImage& out, int row, int firstCol,
+             int endCol) {
+  const auto grey = static_cast<std::uint8_t>(std::lround(kPageBackGrey * 255));
+  const double t = (row + 0.5) / out.height;
+  std::uint8_t* to = out.at(firstCol, row);
+  for (int col = firstCol; col < endCol; ++col, to += 4) {
+    const CurlPixel pixel = axis.at((col + 0.5) / out.width, t);
+    if (pixel.kind == CurlPixel::Kind::Back) {
+      to[0] = to[1] = to[2] = grey;
+      to[3] = 255;
+      continue;
+    }
+    if (pixel.kind == CurlPixel::Kind::Clear || pixel.shade <= 0) {
+      to[0] = to[1] = to[2] = to[3] = 0;
+      continue;
+    }
+    const int x = std::clamp(static_cast<int>(pixel.ws * page.width), 0, page.width - 1);
+    const int y = std::clamp(static_cast<int>(pixel.wt * page.height), 0, page.height - 1);
+    const std::uint8_t* from = page.at(x, y);
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    to[3] = static_cast<std::uint8_t>(std::lround(from[3] * pixel.shade));
+  }
+}
+
+// Rows a part of a frame's work takes: small enough to share out evenly.
+constexpr int kRowsPerPart = 16;
 
 }  // namespace
 
@@ -81,33 +167,52 @@ CurlPixel pageCurlAt(double s, double t, const PageCurl& curl) {
   return Axis(curl).at(s, t);
 }
 
-PixelImage applyPageCurl(const PixelImage& page, const PageCurl& curl, double scale, int threads) {
-  PixelImage out(std::max(0, static_cast<int>(page.width * scale)),
-                 std::max(0, static_cast<int>(page.height * scale)));
-  if (page.width <= 0 || page.height <= 0 || out.width <= 0 || out.height <= 0) return out;
-  const Axis axis(curl);
-  if (threads <= 0)
-    threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
-  threads = std::clamp(threads, 1, std::max(1, out.height / 16));
-  std::vector<std::thread> workers;
-  const int band = (out.height + threads - 1) / threads;
-  for (int first = band; first < out.height; first += band) {
-    workers.emplace_back(curlRows, std::cref(page), std::cref(axis), std::ref(out), first,
-                         std::min(out.height, first + band));
+std::array<double, 4> pageCurlReach(const PageCurl& curl) {
+  std::array<double, 4> reach{1, 1, 0, 0};
+  for (const PagePoint& p : reachPoints(Axis(curl))) {
+    const double s = (p.x + 0.5) / 2, t = (p.y + 0.5) / 2;
+    reach = {std::min(reach[0], s), std::min(reach[1], t), std::max(reach[2], s),
+             std::max(reach[3], t)};
   }
-  curlRows(page, axis, out, 0, std::min(out.height, band));
-  for (auto& worker : workers) worker.join();
-  return out;
+  return reach;
 }
 
-FilterDefinition pageCurlFilter(double maxPixels) {
-  return {
-      {{"u", 1}, {"v", 1}, {"angle", 0}},
-      [maxPixels](const PixelImage& pixels, const FilterParams& params) {
-        const double area = std::max(1.0, static_cast<double>(pixels.width) * pixels.height);
-        const double scale = std::min(2.0, std::sqrt(maxPixels / area));
-        return applyPageCurl(pixels, {params.at("u"), params.at("v"), params.at("angle")}, scale);
-      }};
+void applyPageCurl(const PixelImage& page, const PageCurl& curl, double scale, WorkerPool& workers,
+                   FilterOutput& out) {
+  const int width = std::max(0, static_cast<int>(page.width * scale));
+  const int height = std::max(0, static_cast<int>(page.height * scale));
+  SDL_Rect before{0, 0, out.pixels.width, out.pixels.height};
+  if (out.pixels.width != width || out.pixels.height != height) {
+    out.pixels = PixelImage(width, height);
+    before = {0, 0, 0, 0};
+  } else if (out.shown) {
+    before = *out.shown;
+  }
+  ++out.pixels.version;
+  const SDL_Rect now = page.width > 0 && page.height > 0
+                           ? reachPixels(pageCurlReach(curl), width, height)
+                           : SDL_Rect{0, 0, 0, 0};
+  clearOutside(out.pixels, before, now);
+  out.shown = now;
+  if (now.w <= 0 || now.h <= 0) return;
+  const Axis axis(curl);
+  PixelImage& pixels = out.pixels;
+  workers.run((now.h + kRowsPerPart - 1) / kRowsPerPart, [&](int part) {
+    const int first = now.y + part * kRowsPerPart;
+    for (int row = first; row < std::min(now.y + now.h, first + kRowsPerPart); ++row)
+      curlRow(page, axis, pixels, row, now.x, now.x + now.w);
+  });
+}
+
+FilterDefinition pageCurlFilter(WorkerPool& workers, double maxPixels) {
+  return {.defaults = {{"u", 1}, {"v", 1}, {"angle", 0}},
+          .write = [&workers, maxPixels](const PixelImage& pixels, const FilterParams& params,
+                                         FilterOutput& out) {
+            const double area = std::max(1.0, static_cast<double>(pixels.width) * pixels.height);
+            const double scale = std::min(2.0, std::sqrt(maxPixels / area));
+            applyPageCurl(pixels, {params.at("u"), params.at("v"), params.at("angle")}, scale,
+                          workers, out);
+          }};
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "platform/display/pixels.hpp"
 #include "platform/render/filters.hpp"
+#include "platform/render/worker_pool.hpp"
 
 namespace platform {
 
@@ -32,20 +35,27 @@ inline constexpr double kPageBackGrey = 0.9;
 // The curl at one pixel, (s, t) its texture coordinates over the doubled rectangle.
 CurlPixel pageCurlAt(double s, double t, const PageCurl& curl);
 
-// The filter over a whole picture: an image `scale` times the picture's pixel size covering the
-// doubled rectangle (2 draws it at the picture's own resolution). The output holds straight
-// colour, like every pixel image: the premultiplied result shade x (c a, a) is written as
-// (c, a x shade), which the renderer premultiplies again on upload. Rows are shared out among
-// `threads` threads (0: as many as the machine has cores, up to 8), which all end before it
-// returns.
-PixelImage applyPageCurl(const PixelImage& page, const PageCurl& curl, double scale = 2,
-                         int threads = 0);
+// The part of the doubled rectangle outside which the curl shows nothing, in its texture
+// coordinates: {s0, t0, s1, t1}, s0 > s1 where nothing shows. Worked out from the page's corners,
+// so that a frame works out no pixel it can tell is clear.
+std::array<double, 4> pageCurlReach(const PageCurl& curl);
+
+// The filter over a whole picture, written into `out`: an image `scale` times the picture's
+// pixel size covering the doubled rectangle (2 draws it at the picture's own resolution). The
+// output holds straight colour, like every pixel image: the premultiplied result shade x
+// (c a, a) is written as (c, a x shade). Only the pixels within the curl's reach are worked
+// out, their rows shared out among the pool's threads; `out.shown` says where they lie, and
+// what the last frame showed outside them is cleared, so `out` may hold the last frame's
+// output and its buffer is made again only when the size changes.
+void applyPageCurl(const PixelImage& page, const PageCurl& curl, double scale, WorkerPool& workers,
+                   FilterOutput& out);
 
 // The filter as the renderer registers it under kPageCurlEffect, with the defaults u 1, v 1,
-// angle 0. It draws the doubled rectangle at the picture's own resolution where that stays
-// within `maxPixels`, and at a lower one where it would not, so that a frame of the turn takes
-// a few milliseconds at any window size (bench/page_curl_bench.cpp).
+// angle 0, working on the pool's threads. It draws the doubled rectangle at the picture's own
+// resolution where that stays within `maxPixels`, and at a lower one where it would not, so
+// that a frame of the turn takes a few milliseconds at any window size
+// (bench/page_curl_bench.cpp).
 inline constexpr double kPageCurlMaxPixels = 1536.0 * 1152;
-FilterDefinition pageCurlFilter(double maxPixels = kPageCurlMaxPixels);
+FilterDefinition pageCurlFilter(WorkerPool& workers, double maxPixels = kPageCurlMaxPixels);
 
 }  // namespace platform

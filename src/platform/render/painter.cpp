@@ -112,8 +112,9 @@ Painter::Painter(SDL_Renderer* renderer, bool software, bool plain, Display& dis
       software_(software),
       plain_(plain),
       display_(display),
-      textures_(renderer, display.log()),
-      filtered_(renderer, filters),
+      textures_(renderer, display.log(), budget_),
+      filtered_(renderer, filters, budget_),
+      snapshots_(budget_),
       stillLayers_(renderer, software) {}
 
 void Painter::draw(const Stage& stage, const Letterbox& letterbox) {
@@ -165,11 +166,11 @@ void Painter::drawAlone(const DisplayObject& object, int width, int height) {
   draws.play(sdl_, software_);
 }
 
-void Painter::endFrame() {
-  ++frame_;
+void Painter::endFrame(double now) {
   textures_.endFrame();
   filtered_.endFrame();
-  snapshots_.sweep(frame_);
+  snapshots_.dropIf([](const SnapshotTexture& kept) { return kept.owner.expired(); });
+  budget_.sweep(now);
 }
 
 void Painter::drawObject(const DisplayObject& object, const Matrix& parent, double parentAlpha) {
@@ -294,10 +295,13 @@ void Painter::drawImage(const Image& image, const Matrix& m, double alpha) {
   std::array<int, 4> rect = sourceRect(image, *texture);
 
   if (!image.effect.empty()) {
-    auto pixels = [&]() -> std::optional<PixelImage> {
+    std::optional<PixelImage> part;
+    auto pixels = [&]() -> const PixelImage* {
       const PixelImage* all = image.pixels ? image.pixels.get() : textures_.filePixels(*image.file);
-      if (!all) return std::nullopt;
-      return crop(*all, rect[0], rect[1], rect[2], rect[3]);
+      bool whole = all && rect == std::array<int, 4>{0, 0, all->width, all->height};
+      if (!all || whole) return all;
+      part = crop(*all, rect[0], rect[1], rect[2], rect[3]);
+      return &*part;
     };
     if (const Texture* filtered =
             filtered_.find(image, sourceStamp(image, rect), pixels, blend.premultiplied)) {
@@ -397,14 +401,15 @@ void Painter::drawText(const Text& text, const Matrix& m, double alpha) {
 const Texture* Painter::snapshotTexture(const Snapshot& snapshot) {
   int w = std::max(1, static_cast<int>(std::ceil(snapshot.width() * unitScale_)));
   int h = std::max(1, static_cast<int>(std::ceil(snapshot.height() * unitScale_)));
-  SnapshotTexture* entry = snapshots_.find(&snapshot, frame_);
+  SnapshotTexture* entry = snapshots_.find(&snapshot);
   bool current = entry && !entry->owner.expired() && entry->texture.width == w &&
                  entry->texture.height == h && entry->version == snapshot.contentVersion();
   if (current) return &entry->texture;
   if (!entry || entry->owner.expired() || entry->texture.width != w || entry->texture.height != h) {
     Texture texture = newTarget(sdl_, w, h);
     if (!texture.handle) return nullptr;
-    entry = &snapshots_.put(&snapshot, {snapshot.weak_from_this(), 0, std::move(texture)}, frame_);
+    std::size_t bytes = texture.bytes();
+    entry = &snapshots_.put(&snapshot, {snapshot.weak_from_this(), 0, std::move(texture)}, bytes);
   }
   entry->version = snapshot.contentVersion();
   entry->texture.stamp = newTextureStamp();
@@ -441,12 +446,13 @@ void Painter::drawSnapshot(const Snapshot& snapshot, const Matrix& m, double alp
   // The texture holds colours already multiplied by alpha, from drawing over transparency.
   bool premultiplied = true;
   if (!snapshot.effect.empty()) {
-    auto pixels = [&]() -> std::optional<PixelImage> {
+    std::optional<PixelImage> read;
+    auto pixels = [&]() -> const PixelImage* {
       SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
       SDL_SetRenderTarget(sdl_, texture->get());
-      PixelImage read = readPixels(sdl_, texture->width, texture->height);
+      read = unpremultiplied(readPixels(sdl_, texture->width, texture->height));
       SDL_SetRenderTarget(sdl_, previous);
-      return unpremultiplied(std::move(read));
+      return &*read;
     };
     std::string stamp = std::to_string(snapshot.contentVersion()) + "@" +
                         std::to_string(texture->width) + "x" + std::to_string(texture->height);

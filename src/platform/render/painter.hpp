@@ -54,8 +54,11 @@ class Painter {
   // Clears the current target to transparency and draws the object alone, its own bounds
   // filling the width x height target at one pixel per unit.
   void drawAlone(const DisplayObject& object, int width, int height);
-  // Lets go of textures that went unused for a while.
-  void endFrame();
+  // Lets go of textures that went unused for a while, or beyond the budget, by the frame
+  // loop's time `now` (ms).
+  void endFrame(double now);
+  // Bytes the textures and pixels kept for drawing hold.
+  std::size_t keptBytes() const { return budget_.bytes(); }
 
  private:
   struct SnapshotTexture {
@@ -68,10 +71,10 @@ class Painter {
   bool software_;
   bool plain_;
   Display& display_;
+  CacheBudget budget_;  // declared before the caches counted against it
   TextureCache textures_;
   FilteredTextures filtered_;
   AgedCache<const DisplayObject*, SnapshotTexture> snapshots_;
-  long long frame_ = 0;
   double unitScale_ = 1;  // pixels per content unit of the frame being drawn
   std::vector<SDL_Rect> clips_;
   Mesh mesh_;                  // the draw being built

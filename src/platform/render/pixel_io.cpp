@@ -56,22 +56,36 @@ bool allOpaque(const PixelImage& pixels) {
 }
 
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply) {
-  Texture texture;
-  if (pixels.width <= 0 || pixels.height <= 0) return texture;
-  texture.handle.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         pixels.width, pixels.height));
+  Texture texture = newStatic(renderer, pixels.width, pixels.height);
   if (!texture.handle) return texture;
-  texture.width = pixels.width;
-  texture.height = pixels.height;
-  texture.stamp = newTextureStamp();
-  texture.clearOutside = shownPart(pixels);
-  texture.opaque = allOpaque(pixels);
-  int pitch = pixels.width * 4;
+  const SDL_Rect whole{0, 0, pixels.width, pixels.height};
   if (premultiply)
-    SDL_UpdateTexture(texture.get(), nullptr, premultiplied(pixels).rgba.data(), pitch);
+    writeTexture(texture, premultiplied(pixels), whole, shownPart(pixels));
   else
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pitch);
+    writeTexture(texture, pixels, whole, shownPart(pixels));
+  texture.opaque = allOpaque(pixels);
   return texture;
+}
+
+Texture newStatic(SDL_Renderer* renderer, int width, int height) {
+  Texture texture;
+  if (width <= 0 || height <= 0) return texture;
+  texture.handle.reset(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
+  if (!texture.handle) return texture;
+  texture.width = width;
+  texture.height = height;
+  return texture;
+}
+
+void writeTexture(Texture& texture, const PixelImage& pixels, const SDL_Rect& changed,
+                  const SDL_Rect& shown) {
+  texture.stamp = newTextureStamp();
+  texture.clearOutside = shown;
+  // A part written in place says nothing of the texels outside it.
+  texture.opaque = false;
+  if (changed.w <= 0 || changed.h <= 0) return;
+  SDL_UpdateTexture(texture.get(), &changed, pixels.at(changed.x, changed.y), pixels.width * 4);
 }
 
 Texture newTarget(SDL_Renderer* renderer, int width, int height) {

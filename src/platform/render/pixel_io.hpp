@@ -22,6 +22,12 @@ SDL_Rect shownPart(const PixelImage& pixels);
 bool allOpaque(const PixelImage& pixels);
 // A static texture holding the pixels, their colours multiplied by alpha when asked.
 Texture upload(SDL_Renderer* renderer, const PixelImage& pixels, bool premultiply);
+// A static texture of that size, to be written; empty when it cannot be made.
+Texture newStatic(SDL_Renderer* renderer, int width, int height);
+// Writes the part `changed` of the pixels, which have the texture's size, into the texture,
+// and takes `shown` as the part outside which the texture is clear.
+void writeTexture(Texture& texture, const PixelImage& pixels, const SDL_Rect& changed,
+                  const SDL_Rect& shown);
 // A texture to draw into, of that size; empty when it cannot be made.
 Texture newTarget(SDL_Renderer* renderer, int width, int height);
 // The renderer's current target, read back.

@@ -5,6 +5,7 @@
 #include "platform/render/backend.hpp"
 #include "platform/render/bulge.hpp"
 #include "platform/render/letterbox.hpp"
+#include "platform/render/page_curl.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/pixel_io.hpp"
 #include "platform/render/sepia.hpp"
@@ -12,10 +13,16 @@
 namespace platform {
 
 struct Renderer::Impl {
-  Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options)
-      : log(log), stage(stage), windowed(options.window), backend(openBackend(options, log)) {
+  Impl(Log& log, Display& display, Stage& stage, const RendererOptions& options,
+       const Runtime& runtime)
+      : log(log),
+        stage(stage),
+        runtime(runtime),
+        windowed(options.window),
+        backend(openBackend(options, log)) {
     filters.add(kSepiaEffect, sepiaFilter());
     filters.add(kBulgeEffect, bulgeFilter());
+    filters.add(kPageCurlEffect, pageCurlFilter(workers));
     if (backend)
       painter = std::make_unique<Painter>(backend->renderer, backend->software, options.plain,
                                           display, filters);
@@ -25,9 +32,11 @@ struct Renderer::Impl {
 
   Log& log;
   Stage& stage;
+  const Runtime& runtime;
   bool windowed;
   // Declared first so the textures below are destroyed before the renderer that made them.
   std::unique_ptr<Backend> backend;
+  WorkerPool workers;
   Filters filters;
   std::unique_ptr<Painter> painter;
   Texture captureTarget;
@@ -60,13 +69,14 @@ struct Renderer::Impl {
     painter->draw(stage, letterbox());
     auto pixels = std::make_shared<PixelImage>(readPixels(backend->renderer, w, h));
     SDL_SetRenderTarget(backend->renderer, nullptr);
-    painter->endFrame();
+    painter->endFrame(runtime.now());
     return pixels;
   }
 };
 
-Renderer::Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options)
-    : impl_(std::make_unique<Impl>(log, display, stage, options)) {}
+Renderer::Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options,
+                   const Runtime& runtime)
+    : impl_(std::make_unique<Impl>(log, display, stage, options, runtime)) {}
 
 Renderer::~Renderer() = default;
 
@@ -87,6 +97,10 @@ Filters& Renderer::filters() {
   return impl_->filters;
 }
 
+std::size_t Renderer::keptBytes() const {
+  return ok() ? impl_->painter->keptBytes() : 0;
+}
+
 bool Renderer::render() {
   if (!ok()) return false;
   Impl& impl = *impl_;
@@ -104,7 +118,7 @@ bool Renderer::render() {
     impl.presented = painter.frame();
     impl.mustPresent = false;
   }
-  painter.endFrame();
+  painter.endFrame(impl.runtime.now());
   return changed;
 }
 

@@ -10,13 +10,17 @@
 #include "platform/render/renderer_options.hpp"
 #include "platform/render/still_layers.hpp"
 #include "platform/runtime/log.hpp"
+#include "platform/runtime/runtime.hpp"
 
 namespace platform {
 
-// Draws the stage with SDL_Renderer, letterboxed from content units to the window.
+// Draws the stage with SDL_Renderer, letterboxed from content units to the window. The
+// textures it keeps age on the runtime's clock. The filters it knows from the start are sepia,
+// the bulge and the page curl, which works on threads the renderer keeps.
 class Renderer {
  public:
-  Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options);
+  Renderer(Log& log, Display& display, Stage& stage, const RendererOptions& options,
+           const Runtime& runtime);
   ~Renderer();
 
   bool ok() const;
@@ -44,6 +48,8 @@ class Renderer {
   std::shared_ptr<Image> captureScreen(const GroupPtr& parent = nullptr);
   // The filter effects objects can name; filters are applied to images and snapshots.
   Filters& filters();
+  // Bytes held by the textures and pixels kept for drawing.
+  std::size_t keptBytes() const;
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ struct Texture {
   std::optional<SDL_Rect> clearOutside;
   bool opaque = false;  // every texel is known to be opaque
   SDL_Texture* get() const { return handle.get(); }
+  // What its texels hold, four bytes each.
+  std::size_t bytes() const { return handle ? std::size_t{4} * width * height : 0; }
 };
 
 }  // namespace platform

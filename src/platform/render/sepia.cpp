@@ -10,9 +10,11 @@ std::uint8_t channel(double value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0) + 0.5);
 }
 
-PixelImage sepia(const PixelImage& in, const FilterParams& params) {
+void sepia(const PixelImage& in, const FilterParams& params, FilterOutput& output) {
   double intensity = std::clamp(params.at("intensity"), 0.0, 1.0);
-  PixelImage out = in;
+  PixelImage& out = output.pixels;
+  out = in;
+  output.shown.reset();
   for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
     double r = in.rgba[i], g = in.rgba[i + 1], b = in.rgba[i + 2];
     double toned[3] = {0.393 * r + 0.769 * g + 0.189 * b, 0.349 * r + 0.686 * g + 0.168 * b,
@@ -22,13 +24,12 @@ PixelImage sepia(const PixelImage& in, const FilterParams& params) {
       out.rgba[i + c] = channel(plain[c] + (toned[c] - plain[c]) * intensity);
   }
   ++out.version;
-  return out;
 }
 
 }  // namespace
 
 FilterDefinition sepiaFilter() {
-  return {.defaults = {{"intensity", 1}}, .apply = sepia};
+  return {.defaults = {{"intensity", 1}}, .write = sepia};
 }
 
 }  // namespace platform

@@ -18,53 +18,56 @@ std::optional<PixelImage> TextureCache::load(const std::filesystem::path& path) 
 }
 
 const PixelImage* TextureCache::filePixels(const std::filesystem::path& path) {
-  if (auto* found = filePixels_.find(path.string(), frame_)) return found;
+  if (auto* found = filePixels_.find(path.string())) return found;
   auto loaded = load(path);
-  return loaded ? &filePixels_.put(path.string(), std::move(*loaded), frame_) : nullptr;
+  if (!loaded) return nullptr;
+  std::size_t bytes = loaded->rgba.size();
+  return &filePixels_.put(path.string(), std::move(*loaded), bytes);
 }
 
 const Texture* TextureCache::file(const std::filesystem::path& path, bool premultiplied) {
   auto key = std::make_pair(path.string(), premultiplied);
-  if (auto* found = files_.find(key, frame_)) return found;
+  if (auto* found = files_.find(key)) return found;
   // The pixels stay in memory only when a filter has asked for them.
   std::optional<PixelImage> loaded;
-  const PixelImage* source = filePixels_.find(path.string(), frame_);
+  const PixelImage* source = filePixels_.find(path.string());
   if (!source && (loaded = load(path))) source = &*loaded;
   if (!source) return nullptr;
   Texture texture = upload(renderer_, *source, premultiplied);
   if (!texture.handle) return nullptr;
-  return &files_.put(key, std::move(texture), frame_);
+  std::size_t bytes = texture.bytes();
+  return &files_.put(key, std::move(texture), bytes);
 }
 
 const Texture* TextureCache::pixels(const std::shared_ptr<PixelImage>& image, bool premultiplied) {
   if (!image) return nullptr;
   auto key = std::make_pair(static_cast<const PixelImage*>(image.get()), premultiplied);
-  Uploaded* entry = pixels_.find(key, frame_);
+  Uploaded* entry = pixels_.find(key);
   bool current = entry && entry->owner.lock() == image && entry->version == image->version;
   if (!current) {
-    entry = &pixels_.put(key, {image, image->version, upload(renderer_, *image, premultiplied)},
-                         frame_);
+    // A texture that could not be made is tried again at the next draw, not kept.
+    Texture texture = upload(renderer_, *image, premultiplied);
+    if (!texture.handle) return nullptr;
+    std::size_t bytes = texture.bytes();
+    entry = &pixels_.put(key, {image, image->version, std::move(texture)}, bytes);
   }
-  return entry->texture.handle ? &entry->texture : nullptr;
+  return &entry->texture;
 }
 
 const Texture* TextureCache::text(TTF_Font* font, const std::string& line) {
   if (!font || line.empty()) return nullptr;
   auto key = std::make_pair(static_cast<const TTF_Font*>(font), line);
-  if (auto* found = text_.find(key, frame_)) return found->handle ? found : nullptr;
+  if (auto* found = text_.find(key)) return found->handle ? found : nullptr;
   SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
   Texture texture;
   if (surface) texture = upload(renderer_, pixelsOf(surface.get()), false);
-  Texture& stored = text_.put(key, std::move(texture), frame_);
+  std::size_t bytes = texture.bytes();
+  Texture& stored = text_.put(key, std::move(texture), bytes);
   return stored.handle ? &stored : nullptr;
 }
 
 void TextureCache::endFrame() {
-  ++frame_;
-  files_.sweep(frame_);
-  filePixels_.sweep(frame_);
-  pixels_.sweep(frame_);
-  text_.sweep(frame_);
+  pixels_.dropIf([](const Uploaded& uploaded) { return uploaded.owner.expired(); });
 }
 
 }  // namespace platform

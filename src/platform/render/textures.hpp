@@ -19,10 +19,16 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 // Textures of image files, of pixels in memory and of text lines, made when first drawn and
-// dropped when they go unused for a while.
+// dropped as the budget they are counted against says.
 class TextureCache {
  public:
-  TextureCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+  TextureCache(SDL_Renderer* renderer, Log& log, CacheBudget& budget)
+      : renderer_(renderer),
+        log_(log),
+        files_(budget),
+        filePixels_(budget),
+        pixels_(budget),
+        text_(budget) {}
 
   // Null when the file cannot be decoded (said once per file).
   const Texture* file(const std::filesystem::path& path, bool premultiplied);
@@ -32,6 +38,7 @@ class TextureCache {
   // A line of text in white, to be tinted when drawn; null for an empty line.
   const Texture* text(TTF_Font* font, const std::string& line);
 
+  // Lets go at once of the textures of pixels whose image has gone.
   void endFrame();
 
  private:
@@ -43,7 +50,6 @@ class TextureCache {
   SDL_Renderer* renderer_;
   Log& log_;
   std::optional<PixelImage> load(const std::filesystem::path& path);
-  long long frame_ = 0;
   AgedCache<std::pair<std::string, bool>, Texture> files_;
   AgedCache<std::string, PixelImage> filePixels_;
   AgedCache<std::pair<const PixelImage*, bool>, Uploaded> pixels_;

@@ -37,7 +37,8 @@ struct Page1LayersTest : testing::Test {
     ASSERT_TRUE(h->platform.renderer && h->platform.renderer->ok());
     plain = std::make_unique<platform::Renderer>(
         h->platform.log, h->platform.display, h->platform.stage,
-        platform::RendererOptions{.pixelWidth = kWidth, .pixelHeight = kHeight, .plain = true});
+        platform::RendererOptions{.pixelWidth = kWidth, .pixelHeight = kHeight, .plain = true},
+        h->platform.runtime);
     ASSERT_TRUE(plain->ok());
     h->start();
     ASSERT_TRUE(
