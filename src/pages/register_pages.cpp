@@ -1,7 +1,9 @@
 #include "pages/register_pages.hpp"
 
+#include "pages/activities/overlay_game.hpp"
 #include "pages/activities/overlay_slide2.hpp"
 #include "pages/activities/page_fguide.hpp"
+#include "pages/activities/page_game.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/menus/overlay_credits.hpp"
 #include "pages/menus/overlay_discover.hpp"
@@ -38,6 +40,8 @@ namespace book {
 void registerPages(PageRegistry& pages) {
   pages.add(pageModulePath("cover"),
             [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
+  pages.add(pageModulePath("game"),
+            [](const EngineServices& services) { return std::make_unique<PageGame>(services); });
   pages.add(pageModulePath("1"),
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("2"),
@@ -103,6 +107,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayVantle>(overlays, "vantle");
   addOverlay<OverlayDiscover>(overlays, "discover");
   addOverlay<OverlaySlide2>(overlays, "slide2");
+  addOverlay<OverlayGame>(overlays, "game");
 }
 
 }  // namespace book
