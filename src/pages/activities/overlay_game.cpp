@@ -120,10 +120,10 @@ StageList welcomeRecords() {
 StageList optionsRecords() {
   StageList list{
       {.group = "options"},
-      hidden(line("win_txt", 4, kFindThePairs.color, 0, -380)),
-      hidden(tinted(picture("win_icon", "game/win_icon", 0, -190, 260, 260), kFindThePairs.color)),
-      hidden(picture("dog", "game/dog", 0, -190, 300, 260)),
-      hidden(line("lose_txt", 5, kBeatTheClock.color, 0, -380)),
+      hidden(line("win_txt", 4, kFindThePairs.color, 0, -330)),
+      hidden(tinted(picture("win_icon", "game/win_icon", 0, -170, 200, 200), kFindThePairs.color)),
+      hidden(picture("dog", "game/dog", 0, -170, 240, 200)),
+      hidden(line("lose_txt", 5, kBeatTheClock.color, 0, -330)),
   };
   struct Option {
     std::string name, icon;
@@ -133,18 +133,19 @@ StageList optionsRecords() {
   for (const Option& option :
        {Option{"game", "game_icon", 7}, Option{"discover", "discover_icon", 8},
         Option{"cover", "story_icon", 9}}) {
-    list.push_back(picture(option.name + "_icon", "game/" + option.icon, x, 20, 220, 220));
-    list.push_back(line(option.name + "_txt", option.line, kPredatorMatch.color, x, 180, 50));
-    list.push_back(button(option.name, "btnEvents", x, 80, 300, 320));
+    list.push_back(picture(option.name + "_icon", "game/" + option.icon, x, 90, 200, 200));
+    list.push_back(line(option.name + "_txt", option.line, kPredatorMatch.color, x, 240, 50));
+    list.push_back(button(option.name, "btnEvents", x, 150, 300, 300));
     x += kOptionStep;
   }
   list.push_back({.group = "rtn"});
-  list.push_back(line("rtn_txt", 6, kBeatTheClock.color, 60, 370));
+  list.push_back(line("rtn_txt", 6, kBeatTheClock.color, 60, 400));
   list.push_back(
-      tinted(picture("rtn_icon", "game/return_icon", -330, 370, 150, 150), kBeatTheClock.color));
-  list.push_back(button("rtn", "btnEvents", 0, 370, 900, 180));
+      tinted(picture("rtn_icon", "game/return_icon", -330, 400, 150, 150), kBeatTheClock.color));
+  list.push_back(button("rtn", "btnEvents", 0, 400, 900, 170));
 
-  // Page 1's birds gather round the backing after a win.
+  // Page 1's birds gather round the backing after a win, as high above it as below, so that
+  // the menu's centre stays the backing's.
   list.push_back({.group = "birdies", .gAlpha = 0});
   struct Bird {
     const char* name;
@@ -153,7 +154,7 @@ StageList optionsRecords() {
   for (const Bird& bird : {Bird{"tui1", -700, -340, 300}, Bird{"kereru", 700, -340, 300},
                            Bird{"fantail", -740, 20, 260}, Bird{"tui2", 740, 20, 260},
                            Bird{"stitch1", -680, 380, 260}, Bird{"stitch2", 680, 380, -260},
-                           Bird{"kokako1", -420, -580, 280}, Bird{"kokako2", 420, -580, 280}})
+                           Bird{"kokako1", -420, -600, 280}, Bird{"kokako2", 420, 600, 280}})
     list.push_back(
         picture(bird.name, std::string("pg1/") + bird.name, bird.x, bird.y, bird.w, 300));
   return list;
