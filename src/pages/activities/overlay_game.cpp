@@ -1,5 +1,6 @@
 #include "pages/activities/overlay_game.hpp"
 
+#include "framework/hud_stages.hpp"
 #include "framework/object_fields.hpp"
 #include "framework/overlays.hpp"
 #include "pages/activities/game_modes.hpp"
@@ -62,13 +63,7 @@ StageList stageRecords(const Device& d) {
   go.alpha = 0;
   return {
       {.group = "_bg"},
-      {.gen = "rect",
-       .name = "_frame",
-       .x = d.screenCenterX,
-       .y = d.screenCenterY,
-       .w = d.screenWidth,
-       .h = d.screenHeight,
-       .alpha = 0},
+      fullScreenShade(d, "_frame", 0),
       {.group = "sunRays", .gAlpha = 0},
       {.group = "_menu"},
       picture("_backing", "game/backing", 0, 0, 1200, 1012),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"
 #include "pages/activities/game_modes.hpp"
 
@@ -21,18 +22,6 @@ constexpr double kTurnBackMs = 500;
 constexpr int kClockSeconds = 99;
 const std::vector<double> kRibbonColor{0.655, 0.408, 0.267};
 
-StageRecord fullScreen(const Device& d, const std::string& gen, const std::string& name,
-                       double alpha) {
-  return {.gen = gen,
-          .name = name,
-          .x = d.screenCenterX,
-          .y = d.screenCenterY,
-          .w = d.screenWidth,
-          .h = d.screenHeight,
-          .alpha = alpha,
-          .fill = {0, 0, 0}};
-}
-
 }  // namespace
 
 PageGame::PageGame(const EngineServices& services)
@@ -43,6 +32,14 @@ PageGame::PageGame(const EngineServices& services)
 void PageGame::declareStages() {
   const Device& d = s.device;
   const double cx = d.screenCenterX, cy = d.screenCenterY, w = d.screenWidth;
+  // A record that covers the whole screen.
+  auto whole = [&d](StageRecord record) {
+    record.x = d.screenCenterX;
+    record.y = d.screenCenterY;
+    record.w = d.screenWidth;
+    record.h = d.screenHeight;
+    return record;
+  };
 
   // The wooden table: six tiles in three columns and two rows, turned a little.
   StageList table{{.group = "bg", .gX = cx, .gY = cy, .gRotate = -6}};
@@ -55,12 +52,13 @@ void PageGame::declareStages() {
                      .h = 850,
                      .imgFile = "shared/wood",
                      .extension = "jpg"});
-  StageRecord vinette = fullScreen(d, "imageRect", "vinette", 0.5);
+  StageRecord vinette = fullScreenShade(d, "vinette", 0.5);
+  vinette.gen = "imageRect";
   vinette.group = "vinette";
   vinette.imgFile = "shared/vinette";
-  StageRecord black = fullScreen(d, "rect", "black", 0.25);
+  StageRecord black = fullScreenShade(d, "black", 0.25);
   black.group = "black";
-  StageRecord blackOut = fullScreen(d, "rect", "blackOut", 0.25);
+  StageRecord blackOut = fullScreenShade(d, "blackOut", 0.25);
   blackOut.group = "fadeScreen";
   table.insert(
       table.end(),
@@ -68,14 +66,8 @@ void PageGame::declareStages() {
   stages["bg"] = table;
 
   // "pm": page 2's forest floor under page 10's trunk and bushes.
-  StageList pm{{.gen = "rect",
-                .name = "sky",
-                .group = "bg2",
-                .x = cx,
-                .y = cy,
-                .w = w,
-                .h = d.screenHeight,
-                .fill = {0.745, 0.953, 0.506}}};
+  StageList pm{
+      whole({.gen = "rect", .name = "sky", .group = "bg2", .fill = {0.745, 0.953, 0.506}})};
   struct Piece {
     const char* name;
     const char* file;
@@ -147,21 +139,8 @@ void PageGame::declareStages() {
 
   // "fp": the same trunk at the left (`tree`) before page 3's forest (`bgfp`).
   stages["fp"] = {
-      {.gen = "rect",
-       .name = "skyFp",
-       .group = "bgfp",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = d.screenHeight,
-       .fill = {0.62, 0.80, 0.55}},
-      {.gen = "imageRect",
-       .name = "forestFp",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = d.screenHeight,
-       .imgFile = "pg3/bg"},
+      whole({.gen = "rect", .name = "skyFp", .group = "bgfp", .fill = {0.62, 0.80, 0.55}}),
+      whole({.gen = "imageRect", .name = "forestFp", .imgFile = "pg3/bg"}),
       trunk,
   };
 
@@ -179,14 +158,7 @@ void PageGame::declareStages() {
                        .imgFile = file};
   };
   stages["bc"] = {
-      {.gen = "rect",
-       .name = "skyBc",
-       .group = "bg_bc",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = d.screenHeight,
-       .fill = {0.55, 0.78, 0.95}},
+      whole({.gen = "rect", .name = "skyBc", .group = "bg_bc", .fill = {0.55, 0.78, 0.95}}),
       layerOf("horizon_bc", "horizonBc", "pg1/horizon", 900, 300),
       layerOf("bg2", "farHills", "pg1/hills", 1000, 500),
       layerOf("cloud", "cloud1", "pg1/cloud1", 300, 260),
