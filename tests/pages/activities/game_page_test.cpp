@@ -167,6 +167,18 @@ TEST_F(GamePageTest, AMatchLeavesPlayAndAMismatchTurnsBack500MsAfter) {
   EXPECT_TRUE(card(pair[0])->isFaceUp);
 }
 
+// Both cards of a pair lifted in one frame turn together and match once.
+TEST_F(GamePageTest, APairLiftedInOneFrameMatchesOnce) {
+  play("pm");
+  const auto pair = cardsOf(7);
+  lift(card(pair[0]));
+  lift(card(pair[1]));
+  h.wait(600);
+  EXPECT_EQ(plays("game_match_so"), 1);
+  EXPECT_EQ(page()->liveCount(), 22u);
+  EXPECT_EQ(plays("game_match_not"), 0);
+}
+
 // The book's pause holds every mismatched pair that waits, each under a key of its own.
 TEST_F(GamePageTest, TwoWaitingMismatchesBothHoldWhileTheBookIsPaused) {
   play("pm");
