@@ -91,7 +91,8 @@ StageList PageFguide::startupList() const {
   list.push_back(sky);
   list.push_back(ground);
 
-  // Two screen-wide copies of each tree row, side by side.
+  // Two screen-wide copies of each tree row, side by side; their height (the screen's) is this
+  // page's own.
   for (const auto& [layer, file] :
        {std::pair{"treeBack", "trees_bck"}, {"treeFore", "trees_frnt"}}) {
     const std::string name = file;
@@ -106,7 +107,8 @@ StageList PageFguide::startupList() const {
     list.push_back(piece);
   }
 
-  // The vignette and the paper texture in four mirrored quarters, at half strength.
+  // The vignette and the paper texture in four quarters, at half strength. How the quarters
+  // lie is this page's own: one to each quarter of the screen, mirrored towards its corner.
   StageRecord vignette{.gen = "imageRect",
                        .name = "vinette",
                        .group = "texture",

@@ -37,8 +37,6 @@ class PageFguide : public ActivityPage {
   double step() const { return step_; }
   // The entry whose picture is zoomed or zooming; 0 when none is.
   int openEntry() const { return openEntry_; }
-  // Whether a tap on a picture may open its entry now.
-  bool mayTap() const { return mayTap_; }
 
  protected:
   void build() override;
