@@ -33,6 +33,13 @@ Registry& OverlayScene::build(const StageList& list, const std::string& name) {
   return buildStage(list, name);
 }
 
+void OverlayScene::turnPage(const std::string& key, double ms, const PageArg& page) {
+  PageControl& control = services.control;
+  services.gal.stashTimer(
+      key, services.platform.runtime.timers.schedule(
+               ms, [&control, page](platform::TimerEvent&) { control.changePage(page); }));
+}
+
 void OverlayScene::panelEntry(const platform::GroupPtr& panel) {
   const double place = panel->y;
   panel->y = -600;

@@ -62,6 +62,10 @@ class OverlayScene : protected VisitScope {
   // Builds a stage list into the overlay's view and returns the shared registry.
   Registry& build(const StageList& list, const std::string& name = "stage");
 
+  // Turns the page `ms` from now, on a timer of the page under `key`: it outlives the
+  // overlay, the book's pause holds it and the page's teardown cancels it.
+  void turnPage(const std::string& key, double ms, const PageArg& page);
+
   // The drop-in panel: from y -600 and alpha 0 back to its place; and away again.
   void panelEntry(const platform::GroupPtr& panel);
   void panelExit(const platform::GroupPtr& panel, double delay, std::function<void()> done);

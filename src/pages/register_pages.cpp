@@ -1,8 +1,10 @@
 #include "pages/register_pages.hpp"
 
+#include "pages/activities/overlay_game.hpp"
 #include "pages/activities/overlay_slide2.hpp"
 #include "pages/activities/overlay_voice.hpp"
 #include "pages/activities/page_fguide.hpp"
+#include "pages/activities/page_game.hpp"
 #include "pages/activities/page_interact.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/menus/overlay_credits.hpp"
@@ -40,6 +42,8 @@ namespace book {
 void registerPages(PageRegistry& pages) {
   pages.add(pageModulePath("cover"),
             [](const EngineServices& services) { return std::make_unique<PageCover>(services); });
+  pages.add(pageModulePath("game"),
+            [](const EngineServices& services) { return std::make_unique<PageGame>(services); });
   pages.add(pageModulePath("1"),
             [](const EngineServices& services) { return std::make_unique<Page1>(services); });
   pages.add(pageModulePath("2"),
@@ -108,6 +112,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayVantle>(overlays, "vantle");
   addOverlay<OverlayDiscover>(overlays, "discover");
   addOverlay<OverlaySlide2>(overlays, "slide2");
+  addOverlay<OverlayGame>(overlays, "game");
   addOverlay<OverlayVoice>(overlays, "voice");
 }
 
