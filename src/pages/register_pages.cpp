@@ -1,5 +1,7 @@
 #include "pages/register_pages.hpp"
 
+#include "pages/activities/overlay_slide.hpp"
+#include "pages/activities/page_12ways.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/menus/overlay_credits.hpp"
 #include "pages/menus/overlay_discover.hpp"
@@ -78,6 +80,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page20>(services); });
   pages.add(pageModulePath("21"),
             [](const EngineServices& services) { return std::make_unique<Page21>(services); });
+  pages.add(pageModulePath("12ways"),
+            [](const EngineServices& services) { return std::make_unique<Page12ways>(services); });
 }
 
 namespace {
@@ -98,6 +102,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayHelp>(overlays, "help");
   addOverlay<OverlayVantle>(overlays, "vantle");
   addOverlay<OverlayDiscover>(overlays, "discover");
+  addOverlay<OverlaySlide>(overlays, "slide");
 }
 
 }  // namespace book
