@@ -20,7 +20,7 @@ struct SlideRow {
 };
 
 // Slides 1 and 2 are fixed; 3 to 12 are ours: one character of the story pages each, text
-// sides alternating, colours taken from the character's page.
+// sides alternating, each on a colour of its own.
 const std::vector<SlideRow>& slideRows() {
   static const std::vector<SlideRow> rows{
       // 1: the cat of page 10 on sage green, the text on the left.
