@@ -265,7 +265,7 @@ TEST_F(SlideShowTest, TheCrossFliesTheSlideUpAndHidesWithAQuarterSecondFade) {
 
 TEST_F(SlideShowTest, TheCrossBeforeTheFirstSlideClosesAtOnceAndCountsNothing) {
   open(slideRects(3, device()));
-  h.wait(500);
+  h.wait(650);  // the first slide is due at 800 ms, within the hide's fade
   h.tapObject("btnexit");
   h.wait(250 + 2 * kFrame);
   EXPECT_EQ(overlay(), "");
@@ -276,10 +276,10 @@ TEST_F(SlideShowTest, TheCrossBeforeTheFirstSlideClosesAtOnceAndCountsNothing) {
 
 // ---- autoFormat -------------------------------------------------------------------------
 
-// Two slides of a 400 x 300 picture over a caption.
-StageList framedSlides(const Device& device) {
+// Slides of a 400 x 300 picture over a caption.
+StageList framedSlides(const Device& device, int count = 2) {
   StageList list;
-  for (int n = 1; n <= 2; ++n) {
+  for (int n = 1; n <= count; ++n) {
     const std::string number = std::to_string(n);
     list.push_back({.group = "slide" + number, .gAlpha = 0});
     list.push_back({.gen = "imageRect",
@@ -361,6 +361,15 @@ TEST_P(SlideFormatTest, ThePictureStandsInItsFrameAboveItsCaption) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SlideFormatTest, testing::ValuesIn(kFormatRows),
                          harness::rowName);
+
+TEST_F(SlideShowTest, ASingleSlideShownAgainKeepsItsFrame) {
+  open(framedSlides(device(), 1), {.autoFormat = true});
+  settle();
+  swipe(-300);
+  swipe(-300);
+  EXPECT_DOUBLE_EQ(object("frame")->width(), 1600 + 100);
+  EXPECT_EQ(shown, (std::vector<std::string>{"slide1", "slide1", "slide1"}));
+}
 
 TEST_F(SlideShowTest, WithoutAutoFormatTheFrameStaysHiddenAndThePicturesKeepTheirSize) {
   open(framedSlides(device()), {.autoFormat = false});
