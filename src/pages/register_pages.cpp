@@ -1,7 +1,9 @@
 #include "pages/register_pages.hpp"
 
 #include "pages/activities/overlay_slide.hpp"
+#include "pages/activities/overlay_slide2.hpp"
 #include "pages/activities/page_12ways.hpp"
+#include "pages/activities/page_fguide.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/menus/overlay_credits.hpp"
 #include "pages/menus/overlay_discover.hpp"
@@ -82,6 +84,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page21>(services); });
   pages.add(pageModulePath("12ways"),
             [](const EngineServices& services) { return std::make_unique<Page12ways>(services); });
+  pages.add(pageModulePath("fguide"),
+            [](const EngineServices& services) { return std::make_unique<PageFguide>(services); });
 }
 
 namespace {
@@ -103,6 +107,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayVantle>(overlays, "vantle");
   addOverlay<OverlayDiscover>(overlays, "discover");
   addOverlay<OverlaySlide>(overlays, "slide");
+  addOverlay<OverlaySlide2>(overlays, "slide2");
 }
 
 }  // namespace book
