@@ -65,14 +65,16 @@ StageList setupList(const Device& d) {
        .h = d.screenHeight,
        .fill = {0.890, 0.855, 0.780}},
   };
+  // The vignette spans the design width with the quarters, so that the layer's stretch to the
+  // screen's width takes both.
   StageList texture =
       textureRecords(d, "texture", [](const std::string& base) { return base + "_vt"; });
   texture.front().gAlpha = 0.5;
   texture.insert(texture.begin() + 1, {.gen = "imageRect",
                                        .name = "vinette_vt",
-                                       .x = d.screenCenterX,
+                                       .x = 1024,
                                        .y = d.screenCenterY,
-                                       .w = d.screenWidth,
+                                       .w = 2048,
                                        .h = d.screenHeight,
                                        .imgFile = "shared/vinette"});
   append(list, texture);
