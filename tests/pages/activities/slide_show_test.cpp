@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book/test_pages.hpp"
+#include "framework/bm_fixture.hpp"
 #include "harness/row_names.hpp"
 #include "pages/activities/overlay_slide.hpp"
 #include "pages/page_rig.hpp"
@@ -31,10 +32,8 @@ StageList slideRects(int count, const Device& device) {
 }
 
 platform::PlatformOptions slideOptions(int pixelWidth, int pixelHeight, const std::string& model) {
-  auto options = pages_test::optionsFor(pages_test::kBookAssets);
-  options.pixelWidth = pixelWidth;
-  options.pixelHeight = pixelHeight;
-  options.model = model;
+  auto options = testing_support::screenOptions(pixelWidth, pixelHeight, model.c_str());
+  options.assets = pages_test::kBookAssets;  // the shipped text of "12ways"
   return options;
 }
 

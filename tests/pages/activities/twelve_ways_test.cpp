@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "harness/row_names.hpp"
+#include "pages/activities/discover_walk.hpp"
 #include "pages/activities/overlay_slide.hpp"
 #include "pages/activities/page_12ways.hpp"
 #include "pages/home/page_cover.hpp"
@@ -290,16 +291,8 @@ class TwelveWaysWalk : public TwelveWaysTest,
 TEST_P(TwelveWaysWalk, FromTheDiscoverFaceThroughTwelveSlidesAndTheGateBackToItsSticker) {
   start();
   pages_test::switchNarration(h, GetParam().narration);
-  h.tapObject("_bmBtn");
-  h.wait(1000);
-  h.tapObject("discover");
-  h.wait(1500);
-  ASSERT_TRUE(homeSettled());
-  h.wait(1000);
-  ASSERT_EQ(overlay(), overlayPath("discover"));
-  h.tap(h.book->device.screenCenterX, h.book->device.screenCenterY);
-  h.wait(1500);
-  ASSERT_EQ(overlay(), "");
+  pages_test::walkToDiscoverFace(h, [this] { return homeSettled(); });
+  if (HasFatalFailure()) return;
 
   h.tap("btn_12ways");
   ASSERT_TRUE(waitFor(
