@@ -74,11 +74,6 @@ void OverlaySlide::create(const OverlayParams& params) {
 
 void OverlaySlide::show() {
   index_ = groupID_;
-  if (!slideGroup(index_)) {
-    services.platform.log.print("slideshow: no slide " + std::to_string(index_) +
-                                "; the show starts at slide 1");
-    index_ = 1;
-  }
   if (autoFormat_) fitPictures();
   format_ = after("format", 400, [this] { formatAndShow(index_); });
 }

@@ -270,7 +270,6 @@ TEST_F(SlideShowTest, TheCrossBeforeTheFirstSlideClosesAtOnceAndCountsNothing) {
   EXPECT_EQ(overlay(), "");
   h.wait(1000);
   EXPECT_TRUE(shown.empty());
-  EXPECT_EQ(h.platform.log.count("slideshow: no slide"), 0);
 }
 
 // ---- autoFormat -------------------------------------------------------------------------
