@@ -2,8 +2,10 @@
 
 #include "pages/activities/overlay_slide.hpp"
 #include "pages/activities/overlay_slide2.hpp"
+#include "pages/activities/overlay_voice.hpp"
 #include "pages/activities/page_12ways.hpp"
 #include "pages/activities/page_fguide.hpp"
+#include "pages/activities/page_interact.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/menus/overlay_credits.hpp"
 #include "pages/menus/overlay_discover.hpp"
@@ -86,6 +88,9 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page12ways>(services); });
   pages.add(pageModulePath("fguide"),
             [](const EngineServices& services) { return std::make_unique<PageFguide>(services); });
+  pages.add(pageModulePath("interact"), [](const EngineServices& services) {
+    return std::make_unique<PageInteract>(services);
+  });
 }
 
 namespace {
@@ -108,6 +113,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayDiscover>(overlays, "discover");
   addOverlay<OverlaySlide>(overlays, "slide");
   addOverlay<OverlaySlide2>(overlays, "slide2");
+  addOverlay<OverlayVoice>(overlays, "voice");
 }
 
 }  // namespace book

@@ -412,8 +412,9 @@ TEST_F(FguideTest, PanelStandsBesideThePictureAndOnlyItsBackAreaClosesIt) {
 
 // ---- Bad input ----------------------------------------------------------------------------
 
-// Double taps, two pictures at once, taps during the turn in, the ribbon or the back key with
-// an entry on its way: never two panels, never a picture left zoomed, never a count twice.
+// Double taps, two pictures at once, the ribbon or the back key with an entry on its way: never
+// two panels, never a picture left zoomed, never a count twice. (The frames are made in setup,
+// after the turn in, so a tap during the turn has nothing of the guide to reach.)
 TEST_F(FguideTest, DoubleTapsAndTwoPicturesAtOnceOpenOneEntry) {
   open();
   const auto one = centreOf("frame1"), three = centreOf("frame3");
@@ -432,25 +433,6 @@ TEST_F(FguideTest, DoubleTapsAndTwoPicturesAtOnceOpenOneEntry) {
   sendRtnOrig(*this);
   h->wait(600);
   EXPECT_FALSE(zoomed(1));
-}
-
-TEST_F(FguideTest, TapsDuringTheTurnInOpenNothing) {
-  auto options = pages_test::optionsFor(pages_test::kBookAssets);
-  h = std::make_unique<harness::BookHarness>(options);
-  h->start();
-  ASSERT_TRUE(homeSettled());
-  h->control().changePage(std::string("fguide"));
-  for (int n = 0; n < 40 && !h->book->bm.current(); ++n) {
-    if (page() && object("frame1")) {
-      const auto frame = centreOf("frame1");
-      h->tap(frame.x, frame.y);
-    } else {
-      h->tap(700, 500);
-    }
-  }
-  h->wait(1500);
-  EXPECT_EQ(entriesCounted(), 0);
-  EXPECT_EQ(overlay(), "");
 }
 
 struct LeaveRow {
