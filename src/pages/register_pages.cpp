@@ -1,8 +1,10 @@
 #include "pages/register_pages.hpp"
 
 #include "pages/activities/overlay_game.hpp"
+#include "pages/activities/overlay_slide.hpp"
 #include "pages/activities/overlay_slide2.hpp"
 #include "pages/activities/overlay_voice.hpp"
+#include "pages/activities/page_12ways.hpp"
 #include "pages/activities/page_fguide.hpp"
 #include "pages/activities/page_game.hpp"
 #include "pages/activities/page_interact.hpp"
@@ -86,6 +88,8 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page20>(services); });
   pages.add(pageModulePath("21"),
             [](const EngineServices& services) { return std::make_unique<Page21>(services); });
+  pages.add(pageModulePath("12ways"),
+            [](const EngineServices& services) { return std::make_unique<Page12ways>(services); });
   pages.add(pageModulePath("fguide"),
             [](const EngineServices& services) { return std::make_unique<PageFguide>(services); });
   pages.add(pageModulePath("interact"), [](const EngineServices& services) {
@@ -111,6 +115,7 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayHelp>(overlays, "help");
   addOverlay<OverlayVantle>(overlays, "vantle");
   addOverlay<OverlayDiscover>(overlays, "discover");
+  addOverlay<OverlaySlide>(overlays, "slide");
   addOverlay<OverlaySlide2>(overlays, "slide2");
   addOverlay<OverlayGame>(overlays, "game");
   addOverlay<OverlayVoice>(overlays, "voice");
