@@ -60,6 +60,11 @@ class OverlayScene : protected VisitScope {
   // Builds a stage list into the overlay's view and returns the shared registry.
   Registry& build(const StageList& list, const std::string& name = "stage");
 
+  // Scales a panel laid out in design units by the screen's `scale`, or less where that would
+  // take any of it, its close control included, off the screen: the whole card stays in view
+  // on every screen.
+  void scalePanel(const platform::GroupPtr& panel);
+
   // The drop-in panel: from y -600 and alpha 0 back to its place; and away again.
   void panelEntry(const platform::GroupPtr& panel);
   void panelExit(const platform::GroupPtr& panel, double delay, std::function<void()> done);
