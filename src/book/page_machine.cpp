@@ -1,6 +1,7 @@
 #include "book/page_machine.hpp"
 
 #include <exception>
+#include <utility>
 
 #include "platform/display/image.hpp"
 #include "platform/render/renderer.hpp"
@@ -110,6 +111,7 @@ void PageMachine::beginWaitingTurn() {
   if (!waiting_ || turnRunning()) return;
   Turn turn = std::move(*waiting_);
   waiting_.reset();
+  left_ = LeftPosition{gal_.pageCur, gal_.pageLast};
   const auto* number = std::get_if<int>(&gal_.pageCur);
   if (number && *number <= gal_.pageNum) gal_.pageLast = gal_.pageCur;
   gal_.pageCur = turn.target;
@@ -264,31 +266,63 @@ void PageMachine::shieldTouches(const platform::GroupPtr& view) {
   touchShield_->addTouchListener([](platform::TouchEvent&) { return true; });
 }
 
+// The page being left is torn down before the new one is built, so a page that does not
+// build cannot hand back the page the reader came from: that page is built again in its place,
+// from its start, and the turn ends on it. Only a page with nothing to go back to (the first
+// page of the run, or the same page shown again) stays empty, with the default HUD.
 void PageMachine::onCreate(PageScene& scene) {
   scene.scene->view->insert(0, scene.pageGroup);
   const std::string id = pageIdText(gal_.pageCur);
-  const std::string path = pageModulePath(id);
-  module_ = pages_.load(path);
-  moduleBuilt_ = false;
-  if (!module_) {
-    platform_.log.print("no page module " + path + ": the page stays empty");
-  } else {
-    std::string failure;
-    try {
-      module_->create({.pageGroup = scene.pageGroup});
-      moduleBuilt_ = true;
-    } catch (const std::exception& error) {
-      failure = error.what();
-    } catch (...) {
-      failure = "unknown error";
-    }
-    if (!moduleBuilt_) {
-      platform_.log.print("page " + id + " failed to build: " + failure);
-      while (scene.pageGroup->numChildren() > 0) scene.pageGroup->children().back()->removeSelf();
+  if (auto failure = buildPage(scene)) {
+    const std::optional<LeftPosition> left = std::exchange(left_, std::nullopt);
+    if (left && left->page != gal_.pageCur) {
+      platform_.log.print("page " + id + " failed to build: " + *failure + "; page " +
+                          pageIdText(left->page) + " is built again");
+      clearFailedBuild(scene);
+      gal_.pageCur = left->page;
+      gal_.pageLast = left->last;
+      if (auto again = buildPage(scene)) {
+        platform_.log.print("page " + pageIdText(gal_.pageCur) + " failed to build: " + *again);
+        clearFailedBuild(scene);
+      }
+    } else {
+      platform_.log.print("page " + id + " failed to build: " + *failure);
+      clearFailedBuild(scene);
     }
   }
+  left_.reset();
   // A page that did not build keeps the default HUD, so the reader can still leave it.
   if (!moduleBuilt_ || module_->showBM != false) bookMark(scene, {});
+}
+
+std::optional<std::string> PageMachine::buildPage(PageScene& scene) {
+  const std::string path = pageModulePath(pageIdText(gal_.pageCur));
+  module_ = pages_.load(path);
+  moduleBuilt_ = false;
+  if (!module_) return "no page module " + path;
+  try {
+    module_->create({.pageGroup = scene.pageGroup});
+    moduleBuilt_ = true;
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  } catch (...) {
+    return std::string("unknown error");
+  }
+}
+
+void PageMachine::clearFailedBuild(PageScene& scene) {
+  gal_.cancelAll();
+  // A page whose create failed half way may have registered handlers: its dispose removes them.
+  if (module_) module_->dispose();
+  module_ = nullptr;
+  bm_.dispose();
+  plist_.dispose();
+  // The HUD the page may have asked for lies in the view beside the page group.
+  auto& view = scene.scene->view;
+  for (std::size_t i = view->numChildren(); i-- > 0;)
+    if (view->children()[i] != scene.pageGroup) view->children()[i]->removeSelf();
+  while (scene.pageGroup->numChildren() > 0) scene.pageGroup->children().back()->removeSelf();
 }
 
 void PageMachine::onShowWill(PageScene& scene) {

@@ -75,6 +75,12 @@ class PageMachine final : public PageControl {
     TurnFlag flag;
     TranOptions options;
   };
+  // The position the running turn left: the page built again in the new page's place when
+  // the new page does not build.
+  struct LeftPosition {
+    PageId page;
+    PageId last;
+  };
 
   platform::Platform& platform_;
   Gal& gal_;
@@ -95,6 +101,7 @@ class PageMachine final : public PageControl {
   platform::ObjectPtr capture_;
   SwitchStyle effect_{"custom", 1};
   std::optional<Turn> waiting_;
+  std::optional<LeftPosition> left_;
   bool turnPosted_ = false;
   // The fade to black of a slow black turn, whose end requests the switch.
   platform::TweenHandle slowBlackFade_;
@@ -114,6 +121,10 @@ class PageMachine final : public PageControl {
   void shieldTouches(const platform::GroupPtr& view);
 
   void onCreate(PageScene& scene);
+  // Loads the module of `pageCur` and runs its create; what went wrong when it did not build.
+  std::optional<std::string> buildPage(PageScene& scene);
+  // Takes away what a page that did not build left behind, as its teardown would.
+  void clearFailedBuild(PageScene& scene);
   void onShowWill(PageScene& scene);
   void onShowDid(PageScene& scene);
   void runSetup();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/fit_box.hpp"
 #include "framework/object_fields.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -13,6 +14,8 @@ namespace {
 
 const std::array<std::string, 3> kLabels{"more", "back", "cover"};
 const platform::Color kCoverPanelTint{0.62, 0.46, 0.32, 1};
+// What a menu label keeps from the sides of the panel.
+constexpr double kLabelPadding = 16;
 
 bool isWord(const std::optional<PageId>& id, const char* word) {
   if (!id) return false;
@@ -66,6 +69,7 @@ void Bm::create(const BookmarkRequest& request) {
   auto options = menu();
   options->alpha = 1;
   hudGroup("_navOptions")->insert(options);
+  fitMenuLabels();
 
   if (params.tAlpha) hudGroup("_texture")->alpha = *params.tAlpha;
   if (params.showBM) hudGroup("_bm")->alpha = *params.showBM;
@@ -114,6 +118,22 @@ void Bm::arrange() {
   nav->y = 0;
   hudGroup("_touchScreen")->toFront();
   hudGroup("_bm")->toFront();
+}
+
+// Each label keeps to the panel's strip, as wide on either side of its centre, and to its
+// row, whatever its language's words and the face the font falls back to. The menu is anchored
+// at its right edge, which a narrower label moves: the menu is put back where it stood.
+void Bm::fitMenuLabels() {
+  auto options = menu();
+  auto icon = object(hudGroup("_navCover") ? "discover" : "_pages");
+  if (!options || !icon) return;
+  const double before = icon->contentBounds().centerX();
+  const platform::Bounds strip = object("_navBck")->contentBounds();
+  const double room = 2 * (std::min(before - strip.xMin, strip.xMax - before) - kLabelPadding);
+  for (const auto& name : menuLabelNames())
+    if (auto text = object(name))
+      fitBox(*text, std::min(geometry_.labelWidth, room), geometry_.labelHeight);
+  options->x -= icon->contentBounds().centerX() - before;
 }
 
 void Bm::dispose() {

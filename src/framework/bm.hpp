@@ -84,6 +84,7 @@ class Bm {
  private:
   platform::ObjectPtr object(const std::string& name) const;
   platform::GroupPtr hudGroup(const std::string& key) const;
+  void fitMenuLabels();
   void arrange();
   void setTouch(const std::string& name, bool on);
   void takeFocus(const platform::ObjectPtr& object);

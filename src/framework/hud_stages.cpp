@@ -1,5 +1,7 @@
 #include "framework/hud_stages.hpp"
 
+#include <algorithm>
+
 namespace book {
 
 namespace {
@@ -36,8 +38,19 @@ double rowY(const HudGeometry& geometry, int row) {
 }
 
 double labelY(const HudGeometry& geometry, int row) {
-  return rowY(geometry, row) + 120;
+  return rowY(geometry, row) + geometry.labelOffset;
 }
+
+// Where the menu rows may stand: below the ribbon and the label that hangs under it, down to
+// a small margin above the bottom edge.
+constexpr double kRowsTopBig = 290, kRowsTopSmall = 380;
+constexpr double kRowsBottomMargin = 20;
+// Room between an icon and its label, and between a label and the next icon.
+constexpr double kRowGap = 8;
+// A label's line box, in font sizes (the fallback faces' ascent and descent).
+constexpr double kLabelLineHeight = 1.2;
+// How far a label keeps from each side of the panel's strip.
+constexpr double kLabelSidePadding = 16;
 
 }  // namespace
 
@@ -50,9 +63,18 @@ HudGeometry hudGeometry(const Device& device) {
   geometry.navWidth = geometry.ribbonWidth + 2 * geometry.margin;
   geometry.s = device.scale;
   geometry.fontSize = device.screenSmall ? 70 : 50;
-  // The rows start below the ribbon that hangs over the top of the panel.
-  geometry.rowTop = device.screenTop + (device.screenSmall ? 400 : 360);
-  geometry.rowStep = device.screenSmall ? 230 : 240;
+  // Five rows share the height below the ribbon that hangs over the top of the panel; each
+  // holds its icon and, below it, its label's line, with room between them, so that no label
+  // runs into the next row's icon. Icons are 196 units where that leaves room, smaller where not.
+  const double top = device.screenTop + (device.screenSmall ? kRowsTopSmall : kRowsTopBig);
+  const double bottom = device.screenBottom - kRowsBottomMargin;
+  const double lineHeight = geometry.fontSize * kLabelLineHeight;
+  geometry.rowStep = (bottom - top) / 5;
+  geometry.iconSize = std::min(196.0, geometry.rowStep - lineHeight - 3 * kRowGap);
+  geometry.rowTop = top + kRowGap + geometry.iconSize / 2;
+  geometry.labelOffset = geometry.iconSize / 2 + kRowGap + lineHeight / 2;
+  geometry.labelWidth = geometry.navWidth - 2 * kLabelSidePadding;
+  geometry.labelHeight = lineHeight;
   return geometry;
 }
 
@@ -251,8 +273,8 @@ StageList hudCoverList(const HudGeometry& g) {
                       .name = "_shad" + std::to_string(row),
                       .x = g.axis,
                       .y = rowY(g, row) + 8,
-                      .w = 196,
-                      .h = 196,
+                      .w = g.iconSize,
+                      .h = g.iconSize,
                       .alpha = 0.2,
                       .imgFile = "ui/btnshad"});
     StageRecord item{.gen = "imageRect",
@@ -260,8 +282,8 @@ StageList hudCoverList(const HudGeometry& g) {
                      .dispatch = std::string("rtnCover"),
                      .x = g.axis,
                      .y = rowY(g, row),
-                     .w = 196,
-                     .h = 196,
+                     .w = g.iconSize,
+                     .h = g.iconSize,
                      .imgFile = images[row - 1]};
     StageRecord text = label(labels[row - 1], "cover", row, g.axis, labelY(g, row), g);
     if (dimmed) item.alpha = text.alpha = 0.3;
@@ -282,8 +304,8 @@ StageList hudBookList(const HudGeometry& g) {
                      .dispatch = std::string(row == 1 ? "pages" : "pageDispatch"),
                      .x = g.axis,
                      .y = rowY(g, row),
-                     .w = 196,
-                     .h = 196,
+                     .w = g.iconSize,
+                     .h = g.iconSize,
                      .fill = images[row - 1] ? bookTint() : FillKey{}};
     if (images[row - 1]) item.imgFile = images[row - 1];
     StageRecord text = label(labels[row - 1], "bookmark", row, g.axis, labelY(g, row), g);
@@ -292,6 +314,13 @@ StageList hudBookList(const HudGeometry& g) {
     list.push_back(text);
   }
   return list;
+}
+
+const std::vector<std::string>& menuLabelNames() {
+  static const std::vector<std::string> names{
+      "_discoverTxt", "_parentsTxt", "_langTxt", "_creditsTxt",    "_helpTxt",
+      "_pagesTxt",    "_textTxt",    "_readTxt", "_frontCoverTxt", "_discover_txt"};
+  return names;
 }
 
 const Components& bookMenuTint() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/device.hpp"
 #include "framework/stage_record.hpp"
@@ -19,6 +20,11 @@ struct HudGeometry {
   double fontSize = 50;
   double rowTop = 0;  // y of the first menu row
   double rowStep = 0;
+  double iconSize = 196;     // side of a menu icon
+  double labelOffset = 120;  // from a menu icon's centre down to its label's centre
+  // The box a menu label is fitted into: inside the panel's strip, between its icon and the
+  // next row's.
+  double labelWidth = 0, labelHeight = 0;
 };
 
 HudGeometry hudGeometry(const Device& device);
@@ -45,6 +51,8 @@ StageList ribbonRecords(const std::string& group, const NameOf& name, Dispatch b
 StageList hudSetupList(const Device& device, const HudGeometry& geometry);
 StageList hudCoverList(const HudGeometry& geometry);
 StageList hudBookList(const HudGeometry& geometry);
+// The names of the menu labels of the cover menu and of the book menu.
+const std::vector<std::string>& menuLabelNames();
 // The one tint of the book menu's items and labels.
 const Components& bookMenuTint();
 

@@ -1,5 +1,7 @@
 #include "framework/overlay_scene.hpp"
 
+#include <algorithm>
+
 #include "framework/overlay_request.hpp"
 
 namespace book {
@@ -38,6 +40,27 @@ void OverlayScene::turnPage(const std::string& key, double ms, const PageArg& pa
   services.gal.stashTimer(
       key, services.platform.runtime.timers.schedule(
                ms, [&control, page](platform::TimerEvent&) { control.changePage(page); }));
+}
+
+void OverlayScene::scalePanel(const platform::GroupPtr& panel) {
+  // What a card keeps clear of each edge of the screen.
+  constexpr double kScreenMargin = 16;
+  const Device& d = services.device;
+  panel->xScale = panel->yScale = 1;
+  const platform::Bounds box = panel->contentBounds();
+  const platform::Point pivot = panel->parent()
+                                    ? panel->parent()->localToContent({panel->x, panel->y})
+                                    : platform::Point{panel->x, panel->y};
+  double scale = d.scale;
+  // Each side of the card may grow only as far as its edge of the screen, less the margin.
+  auto limit = [&scale](double room, double reach) {
+    if (reach > 0) scale = std::min(scale, std::max(0.0, room) / reach);
+  };
+  limit(pivot.x - d.screenLeft - kScreenMargin, pivot.x - box.xMin);
+  limit(d.screenRight - kScreenMargin - pivot.x, box.xMax - pivot.x);
+  limit(pivot.y - d.screenTop - kScreenMargin, pivot.y - box.yMin);
+  limit(d.screenBottom - kScreenMargin - pivot.y, box.yMax - pivot.y);
+  panel->xScale = panel->yScale = scale;
 }
 
 void OverlayScene::panelEntry(const platform::GroupPtr& panel) {

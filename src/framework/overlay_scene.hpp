@@ -66,6 +66,11 @@ class OverlayScene : protected VisitScope {
   // overlay, the book's pause holds it and the page's teardown cancels it.
   void turnPage(const std::string& key, double ms, const PageArg& page);
 
+  // Scales a panel laid out in design units by the screen's `scale`, or less where that would
+  // take any of it, its close control included, off the screen: the whole card stays in view
+  // on every screen.
+  void scalePanel(const platform::GroupPtr& panel);
+
   // The drop-in panel: from y -600 and alpha 0 back to its place; and away again.
   void panelEntry(const platform::GroupPtr& panel);
   void panelExit(const platform::GroupPtr& panel, double delay, std::function<void()> done);

@@ -240,27 +240,88 @@ TEST_F(PageMachineTest, BookMarkEventForwardsItsKeys) {
   EXPECT_EQ(request.sceneGroup, hudGroup);
 }
 
-TEST_F(PageMachineTest, PageWhoseCreateThrowsStaysEmptyButLeavable) {
-  addPage(*h.book, "4", journal, {.onCreate = [](Book& b, const CreateArgs& args) {
-    b.platform.display.newRect(args.pageGroup, 0, 0, 10, 10);
+struct BrokenCreateCase {
+  const char* name;
+  std::vector<PageId> before;  // pages shown first, in order
+  PageId broken;               // the page whose create throws
+  PageId shown;                // the page the turn ends on
+  PageId last;
+  const char* line;  // the one line that names the failure
+  bool hud = true;   // the page shown has a HUD (the test pages of words send none)
+};
+
+class BrokenCreateTest : public PageMachineTest,
+                         public testing::WithParamInterface<BrokenCreateCase> {};
+
+// The page being left is torn down before the new one is built: a new page that does not build
+// gives way to the page left, built again from its start with its HUD and touch, so the reader
+// is never left on an empty page.
+TEST_P(BrokenCreateTest, ThePageLeftIsBuiltAgainInItsPlace) {
+  const BrokenCreateCase& c = GetParam();
+  addPage(*h.book, pageIdText(c.broken), journal, {.onCreate = [](Book& b, const CreateArgs& args) {
+    b.platform.display.newRect(args.pageGroup, 0, 0, 10, 10)->name = "halfBuilt";
+    b.platform.runtime.events.dispatch({.name = "bookMark"});
     throw std::runtime_error("broken stage list");
   }});
   start();
-  go(4);
-  EXPECT_EQ(h.gal().pageCur, PageId(4));
-  EXPECT_EQ(h.platform.log.count("page 4 failed to build: broken stage list"), 1);
+  for (const auto& page : c.before) go(page);
+  const auto shownBefore = journal->entries.size();
+  h.platform.log.clearCaptured();
+
+  go(c.broken);
+
+  EXPECT_EQ(h.gal().pageCur, c.shown);
+  EXPECT_EQ(h.gal().pageLast, c.last);
+  EXPECT_EQ(h.platform.log.count("failed to build"), 1);
+  EXPECT_EQ(h.platform.log.count(c.line), 1);
+  const auto whats = journal->whats();
+  const std::vector<std::string> turn(whats.begin() + static_cast<long>(shownBefore), whats.end());
+  const std::string broken = pageIdText(c.broken), shown = pageIdText(c.shown);
+  std::vector<std::string> expected{"create " + broken, "dispose " + broken};
+  if (c.shown != c.broken) {
+    expected.insert(expected.begin(), "dispose " + pageIdText(c.before.back()));
+    expected.insert(expected.end(), {"create " + shown, "setup " + shown});
+  }
+  EXPECT_EQ(turn, expected);
+  // Nothing of the broken page stays: neither its objects nor a second HUD.
   auto view = h.platform.scenes->find(scene())->view;
-  auto pageGroup = std::static_pointer_cast<platform::Group>(view->findByName("pageGroup"));
-  ASSERT_TRUE(pageGroup);
-  EXPECT_EQ(pageGroup->numChildren(), 0u);
-  EXPECT_TRUE(h.book->bm.current().has_value());
-  EXPECT_EQ(journal->timeOf("setup 4"), -1);
-  go(5);
-  EXPECT_EQ(h.gal().pageCur, PageId(5));
-  EXPECT_GE(journal->timeOf("setup 5"), 0);
-  // What the page registered before it failed is its dispose's to remove.
-  EXPECT_GE(journal->timeOf("dispose 4"), 0);
+  EXPECT_FALSE(view->findByName("halfBuilt"));
+  int huds = 0;
+  for (const auto& child : view->children()) huds += child->name == "gp._bm" ? 1 : 0;
+  EXPECT_EQ(huds, c.hud ? 1 : 0);
+  if (c.hud) {
+    ASSERT_TRUE(h.book->bm.current().has_value());
+    EXPECT_EQ(h.book->bm.current()->sceneGroup, view);
+  }
+  go(6);
+  EXPECT_GE(journal->timeOf("setup 6"), 0);
 }
+
+const BrokenCreateCase kBrokenCreates[] = {
+    {.name = "StoryPageGivesWayToThePageBefore",
+     .before = {3},
+     .broken = 4,
+     .shown = 3,
+     .last = word("cover"),
+     .line = "page 4 failed to build: broken stage list; page 3 is built again"},
+    {.name = "ActivityGivesWayToTheHomePage",
+     .before = {5, word("cover")},
+     .broken = word("game"),
+     .shown = word("cover"),
+     .last = 5,
+     .line = "page game failed to build: broken stage list; page cover is built again",
+     .hud = false},
+    // Nothing to go back to: the page stays empty, with the default HUD to leave it by.
+    {.name = "HomePageShownAgainStaysEmpty",
+     .before = {},
+     .broken = word("cover"),
+     .shown = word("cover"),
+     .last = word("cover"),
+     .line = "page cover failed to build: broken stage list"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenCreateTest, testing::ValuesIn(kBrokenCreates),
+                         harness::rowName);
 
 TEST_F(PageMachineTest, TimersOfALeftPageActOnNothing) {
   addPage(*h.book, "3", journal, {.onSetup = [this](Book& b) {

@@ -2,6 +2,7 @@
 
 #include "harness/row_names.hpp"
 #include "platform/render/letterbox.hpp"
+#include "platform/render/linear_wipe.hpp"
 #include "platform/render/renderer.hpp"
 #include "render_rig.hpp"
 
@@ -287,6 +288,65 @@ TEST_P(RenderTest, AStandInFollowsItsCornerOffsets) {
   EXPECT_PIXEL_NEAR(*frame, 185, 72, 0, 0, 0, kTolerance);  // above the lowered right edge
   EXPECT_PIXEL_NEAR(*frame, 185, 155, 199, 204, 214, kTolerance);
 }
+
+// A missing file given as a shape's image fill is a stand-in too, labelled with the file's
+// name, so that two fills that differ only in their files look different.
+TEST_P(RenderTest, MissingImageFillIsAStandInNamingItsFile) {
+  auto& d = rig.display;
+  auto on = d.newRect(rig.layer(), 64, 96, 120, 100);
+  on->fill = Paint::image("images/ui/text_on.png");
+  auto off = d.newRect(rig.layer(), 192, 96, 120, 100);
+  off->fill = Paint::image("images/ui/text_off.png");
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 20, 60, 199, 204, 214, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 5, 96, 64, 64, 77, kTolerance);
+  int differing = 0;
+  for (int y = 80; y < 112; ++y)
+    for (int x = -50; x < 50; ++x) differing += frame->at(64 + x, y)[0] != frame->at(192 + x, y)[0];
+  EXPECT_GT(differing, 10);
+}
+
+struct StandInWipeRow {
+  const char* name;
+  double progress;
+  bool topShown, bottomShown;
+};
+
+class StandInEffectTest : public ::testing::TestWithParam<OnBackend<StandInWipeRow>> {
+ protected:
+  RenderRig rig{GetParam().openGl};
+};
+
+// A stand-in goes through its image's filter effect like the image would: a wipe rising from the
+// bottom shows the stand-in's lower part first.
+TEST_P(StandInEffectTest, StandInShowsItsEffect) {
+  const StandInWipeRow& row = GetParam().row;
+  ASSERT_TRUE(rig.renderer.ok());
+  rig.renderer.filters().add(kLinearWipeEffect, linearWipeFilter());
+  auto& d = rig.display;
+  d.newRect(rig.layer(), 128, 96, 256, 192)->fill = Paint::solid({1, 0, 0, 1});
+  auto fill = d.newImage(rig.layer(), "images/absent.png", 160, 160);
+  fill->x = 128, fill->y = 96;
+  fill->effect = kLinearWipeEffect;
+  fill->effectParams = {
+      {"directionX", 0}, {"directionY", -1}, {"smoothness", 0.001}, {"progress", row.progress}};
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  auto shown = [&](int y) { return frame->at(128 - 40, y)[1] > 150; };  // the face, not red
+  EXPECT_EQ(shown(40), row.topShown);
+  EXPECT_EQ(shown(150), row.bottomShown);
+}
+
+const std::vector<StandInWipeRow> kStandInWipes = {
+    {.name = "empty", .progress = 0, .topShown = false, .bottomShown = false},
+    {.name = "half", .progress = 0.5, .topShown = false, .bottomShown = true},
+    {.name = "full", .progress = 1, .topShown = true, .bottomShown = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wipes, StandInEffectTest,
+                         ::testing::ValuesIn(testing::onEachBackend(kStandInWipes)),
+                         harness::rowName);
 
 // Draws of one texture are drawn together only where nothing else lies between them, and
 // a draw reaching off the window is still drawn where it is on it.

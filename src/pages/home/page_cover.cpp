@@ -1,8 +1,10 @@
 #include "pages/home/page_cover.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/bm.hpp"
+#include "framework/fit_box.hpp"
 #include "framework/hud_stages.hpp"
 #include "framework/overlays.hpp"
 #include "platform/display/snapshot.hpp"
@@ -51,6 +53,28 @@ StageRecord paperScreen(const Device& d, const std::string& name) {
   StageRecord screen = fullScreenShade(d, name, 1);
   screen.fill = paint(kPaper);
   return screen;
+}
+
+// The guard strip along the bottom edge, and how far the team's names keep above it.
+constexpr double kGuardHeight = 120;
+constexpr double kTeamGap = 10;
+// A text line's box, in font sizes (the fallback faces' ascent and descent).
+constexpr double kLineHeight = 1.2;
+
+double guardTop(const Device& d) {
+  return d.screenBottom - kGuardHeight;
+}
+
+// How far the writer's and the illustrator's names stand either side of the centre.
+double teamSide(const Device& d) {
+  return 400 * d.scale;
+}
+
+// How wide a line of the team may be: no wider than keeps it clear of the other column and of
+// the screen's side.
+double teamLineWidth(const Device& d) {
+  const double side = teamSide(d);
+  return 2 * std::min(side, d.screenCenterX - d.screenLeft - side) - 2 * kTeamGap;
 }
 
 // The setup list in its three builds: the backdrop, the logo (its file has no image-set
@@ -125,17 +149,19 @@ StageList restRecords(const Device& d) {
       {.gen = "imageRect",
        .name = "guard",
        .x = cx,
-       .y = d.screenBottom - 60,
+       .y = d.screenBottom - kGuardHeight / 2,
        .w = d.screenWidth,
-       .h = 120,
+       .h = kGuardHeight,
        .imgFile = "cover/guard"},
   };
   list.insert(list.end(), rest.begin(), rest.end());
 
   const double labelSize = d.screenSmall ? 80 : 60;
   const double nameSize = d.screenSmall ? 90 : 80;
-  const double side = 400 * d.scale;
-  const double labelY = d.screenBottom - 220, nameY = labelY + labelSize + 20;
+  const double side = teamSide(d);
+  // The two lines of each credit stand one above the other, clear of the guard strip.
+  const double nameY = guardTop(d) - kTeamGap - nameSize * kLineHeight / 2;
+  const double labelY = nameY - (nameSize + labelSize) * kLineHeight / 2;
   auto line = [&](const std::string& name, int n, double x, double y, const char* font,
                   double size) -> StageRecord {
     return {.gen = "text",
@@ -212,8 +238,16 @@ struct BoxPlace {
 constexpr double kBoxSize = 440;
 constexpr double kSnapSize = 560;
 
+// What the outer boxes keep clear of the screen's sides.
+constexpr double kBoxSideMargin = 40;
+
+// Boxes 1 and 2 stand outside, 3 and 4 inside, in a row about the centre; on a screen too
+// narrow for the row the four come closer together, so that the outer ones stay whole.
 BoxPlace boxPlace(const Device& d, int i) {
-  const double dx = (i % 2 == 1 ? -1 : 1) * 520 * (i <= 2 ? 1.7 : 0.6);
+  const double outer = 520 * 1.7;
+  const double room = d.screenWidth / 2 - kBoxSideMargin - kBoxSize / 2;
+  const double spread = std::min(1.0, room / outer);
+  const double dx = (i % 2 == 1 ? -1 : 1) * 520 * (i <= 2 ? 1.7 : 0.6) * spread;
   return {d.screenCenterX + dx, d.screenCenterY + 80};
 }
 
@@ -308,6 +342,8 @@ void PageCover::create(const CreateArgs& args) {
                       .pageGroup = pageGroup_,
                       .suffix = ""});
   visit_.buildStage(restRecords(s_.device));
+  for (const char* line : {"written_txt", "pirrel_txt", "illy_txt", "brugo_txt"})
+    if (auto text = visit_.object(line)) fitBox(*text, teamLineWidth(s_.device));
 
   s_.platform.runtime.events.dispatch(
       {"bookMark", nullptr, BookmarkParams{.tAlpha = 0, .showBM = 0, .showVol = 0}});

@@ -1,5 +1,6 @@
 #include "pages/menus/overlay_credits.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/anchorgroups.hpp"
@@ -17,11 +18,33 @@ constexpr double kSideInset = 400;  // the side blocks of group4, in from the ed
 constexpr double kCopyrightGap = 25;
 constexpr double kGrainAlpha = 0.7;
 
-StageRecord creditText(const std::string& name, int part, double size, double x, double y) {
+// How wide the crew columns' rectangle is, and what the blocks keep clear of the sides.
+constexpr double kCrewWidth = 1800;
+constexpr double kSideMargin = 120;
+constexpr double kColumnGap = 40;
+
+// Where the credit blocks wrap their lines: a whole block within the sheet's margins; a crew
+// column within its half of the crew rectangle; a block of the row of three within its third.
+struct CreditColumns {
+  double whole, crew, third;
+};
+
+CreditColumns creditColumns(const Device& d) {
+  const double whole = std::min(kCrewWidth, d.screenWidth - 2 * kSideMargin);
+  const double inset = kSideInset * d.scale;
+  const double spacing = d.screenCenterX - (d.screenLeft + inset);
+  return {.whole = whole,
+          .crew = whole / 2 - kColumnGap,
+          .third = std::min(spacing - kColumnGap, 2 * (inset - kSideMargin / 2))};
+}
+
+StageRecord creditText(const std::string& name, int part, double size, double x, double y,
+                       double width) {
   return {.gen = "text",
           .name = name,
           .x = x,
           .y = y,
+          .w = width,
           .textMulti = true,
           .file = "credits_menu",
           .font = "newzald",
@@ -46,10 +69,11 @@ StageRecord image(const std::string& name, const std::string& file, double x, do
 StageList creditsStage(const Device& device) {
   const double cx = device.screenCenterX, cy = device.screenCenterY;
   const double w = device.screenWidth;
+  const CreditColumns columns = creditColumns(device);
   StageRecord band = fullScreenShade(device, "clrBlock_c", 1);
   band.h = 500;
   StageRecord crewWidth{
-      .gen = "rect", .name = "crewWidth_c", .x = cx, .w = 1800, .h = 1, .alpha = 0};
+      .gen = "rect", .name = "crewWidth_c", .x = cx, .w = columns.whole, .h = 1, .alpha = 0};
   StageRecord buffer{
       .gen = "rect", .name = "buffer", .x = cx, .y = 50, .w = 1, .h = 100, .alpha = 0};
   StageRecord warmBrown = fullScreenShade(device, "bg_c", 1);
@@ -76,26 +100,30 @@ StageList creditsStage(const Device& device) {
           {.group = "blackLevel"},
           fullScreenShade(device, "back_c", 0.3),
           {.group = "group1", .gAnchor = {0.5, 1}, .gX = cx, .gY = cy},
-          creditText("players_c", 1, 50, cx, 0),
+          creditText("players_c", 1, 50, cx, 0, columns.whole),
           {.group = "group2"},
-          styled(creditText("crew2_c", 3, 50, cx + 40, 0), kWhite, "left", 3, {0, 0}),
-          styled(creditText("crew1_c", 2, 50, cx - 40, 0), kWhite, "right", 3, {1, 0}),
+          styled(creditText("crew2_c", 3, 50, cx + 40, 0, columns.crew), kWhite, "left", 3, {0, 0}),
+          styled(creditText("crew1_c", 2, 50, cx - 40, 0, columns.crew), kWhite, "right", 3,
+                 {1, 0}),
           crewWidth,
           {.group = "group3"},
-          creditText("thanks_c", 4, 50, cx, 0),
+          creditText("thanks_c", 4, 50, cx, 0, columns.whole),
           {.group = "group4"},
-          styled(creditText("kesta_c", 7, 45, cx, 0), kWhite, "center", 3, {0.5, 0}),
-          styled(creditText("lomvar_c", 6, 45, device.screenRight - kSideInset * device.scale, 0),
+          styled(creditText("kesta_c", 7, 45, cx, 0, columns.third), kWhite, "center", 3, {0.5, 0}),
+          styled(creditText("lomvar_c", 6, 45, device.screenRight - kSideInset * device.scale, 0,
+                            columns.third),
                  kWhite, "center", 3, {0.5, 0}),
-          styled(creditText("crew3_c", 5, 45, device.screenLeft + kSideInset * device.scale, 0),
+          styled(creditText("crew3_c", 5, 45, device.screenLeft + kSideInset * device.scale, 0,
+                            columns.third),
                  kWhite, "center", 3, {0.5, 0}),
           {.group = "group5"},
           buffer,
           image("logo_c", "shared/tavrel_logo", cx, 250, 600, 300),
           {.group = "group6"},
-          styled(creditText("plovik_c", 8, 45, cx, 0), kGold, "center"),
+          styled(creditText("plovik_c", 8, 45, cx, 0, columns.whole), kGold, "center"),
           {.group = "group7"},
-          styled(creditText("copyright_c", 9, 30, cx, 0), kGold, "center", std::nullopt),
+          styled(creditText("copyright_c", 9, 30, cx, 0, columns.whole), kGold, "center",
+                 std::nullopt),
           image("copyicon_c", "lang/copyright", cx, 0, 30, 30),
           {.group = "levels"},
       });

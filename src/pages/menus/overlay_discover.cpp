@@ -89,7 +89,7 @@ void OverlayDiscover::create(const OverlayParams&) {
   build(stageRecords(services.device));
   auto frame = group.at("frame");
   frame->insert(group.at("zeko"));
-  frame->xScale = frame->yScale = services.device.scale;
+  scalePanel(frame);
 
   if (auto fill = object("_inner2")) {
     fill->effect = platform::kLinearWipeEffect;

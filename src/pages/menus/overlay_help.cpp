@@ -1,5 +1,6 @@
 #include "pages/menus/overlay_help.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/hud_stages.hpp"
@@ -12,7 +13,9 @@ namespace {
 constexpr double kTextSize = 50;
 constexpr double kIconSize = 160;
 constexpr double kNavRowGap = 250;
-constexpr double kNavTop = 260;
+// What the icon column keeps below the sheet's ribbon and above the bottom edge.
+constexpr double kNavGap = 20;
+constexpr double kNavBottomMargin = 40;
 constexpr double kTextureAlpha = 0.3;
 
 StageRecord line(const std::string& name, int first, int last, double x, double y,
@@ -43,10 +46,16 @@ StageList helpStage(const Device& device) {
   const double cx = device.screenCenterX, cy = device.screenCenterY;
   const double w = device.screenWidth, h = device.screenHeight;
   const double right = device.screenRight, top = device.screenTop;
-  // Where the HUD hangs its ribbon and opens its panel.
+  // Where the HUD opens its panel, and where the sheet's own ribbon hangs (scaled by the
+  // screen's scale) and reaches down to.
   const HudGeometry hud = hudGeometry(device);
-  const double ribbonX = hud.axis;
   const double navX = right - hud.navWidth / 2;
+  const double ribbonX = right - (93 * device.scale + hud.margin) - 93 * (device.scale - 1);
+  const double ribbonBottom = top + kRibbonHeight / 2 * device.scale;
+  // The icon column starts below the ribbon and its five rows keep above the bottom edge.
+  const double navTop = ribbonBottom + kNavGap + kIconSize / 2;
+  const double navBottom = device.screenBottom - kNavBottomMargin - kIconSize / 2;
+  const double navStep = std::min(kNavRowGap, (navBottom - navTop) / 4);
   StageRecord backdrop{.gen = "rect", .name = "bg_help", .x = cx, .y = cy, .w = w, .h = h};
   backdrop.fill = {0.35, 0.6, 0.75};
   StageRecord sea{.gen = "rect", .name = "sea_help", .x = cx, .y = cy + h / 4, .w = w, .h = h / 2};
@@ -95,12 +104,12 @@ StageList helpStage(const Device& device) {
                          {"icon_pages", "ui/pages", 11},
                          {"icon_parents", "ui/parents", 13},
                          {"icon_lang", "ui/lang", 15}};
-  double y = kNavTop;
+  double y = navTop;
   for (const auto& row : rows) {
     list.push_back(white(image(row.name, row.file, navX, y, kIconSize, kIconSize)));
     list.push_back(white(image(row.name + "_divide", "vantle/divide", navX - 130, y, 4, 120)));
     list.push_back(line(row.name + "_txt", row.first, row.first + 1, navX - 380, y));
-    y += kNavRowGap;
+    y += navStep;
   }
   return list;
 }

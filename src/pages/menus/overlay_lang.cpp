@@ -50,7 +50,7 @@ StageList langStage(const Device& device) {
   return {
       {.group = "bg"},
       fullScreenShade(device, "bg_lang", 0.4),
-      {.group = "frame", .gX = device.screenCenterX, .gScale = device.scale},
+      {.group = "frame", .gX = device.screenCenterX},
       image("bg_paper", "ui/bg_paper", 1024, 768, 1400, 1000),
       image("frame2", "ui/frame_lang", 1024, 768, 1300, 900),
       returnButton,
@@ -75,6 +75,7 @@ OverlayLang::OverlayLang(const EngineServices& services)
 void OverlayLang::create(const OverlayParams&) {
   build(langStage(services.device));
   panel_ = group.at("frame");
+  scalePanel(panel_);
   panelEntry(panel_);
   mark();
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "framework/fit_box.hpp"
 #include "framework/hud_stages.hpp"
 #include "framework/object_fields.hpp"
 #include "framework/overlays.hpp"
@@ -25,6 +26,9 @@ constexpr double kEntryY = 700;
 constexpr double kSlotGap = 200;
 constexpr double kKeyRowY = 960, kKeyRowGap = 170, kKeyGap = 180, kKeySize = 150;
 constexpr double kDigitSize = 88;
+// The card's and the banner's widths, and what the texts on them keep from their edges.
+constexpr double kCardWidth = 1300, kBannerWidth = 1150, kBannerHeight = 150;
+constexpr double kTextPadding = 50;
 const std::string kGateFont = "playtime";
 
 StageList gateStage(const Device& device) {
@@ -36,15 +40,15 @@ StageList gateStage(const Device& device) {
        .name = "box",
        .x = kCentreX,
        .y = kCentreY,
-       .w = 1300,
+       .w = kCardWidth,
        .h = 1100,
        .imgFile = "ui/box"},
       {.gen = "imageRect",
        .name = "instr",
        .x = kCentreX,
        .y = 380,
-       .w = 1150,
-       .h = 150,
+       .w = kBannerWidth,
+       .h = kBannerHeight,
        .imgFile = "ui/instr"},
       {.gen = "imageRect",
        .name = "delete",
@@ -128,8 +132,12 @@ void OverlayPgate::create(const OverlayParams& params) {
   makeKeyPad();
   makeEntryGroup();
 
+  // The prompt stays on its banner and the words and the failure message on the card, in
+  // whatever face the gate's font falls back to.
+  fitBox(*registry.at("instruct"), kBannerWidth - 2 * kTextPadding, kBannerHeight);
+  fitBox(*registry.at("tryTxt"), kCardWidth - 2 * kTextPadding);
   registry.at("frame")->alpha = 0.4;
-  panel_->xScale = panel_->yScale = services.device.scale;
+  scalePanel(panel_);
   panelEntry(panel_);
   after("inMenu", 300, [this] { services.audiolist.play({.name = "btn_appear"}); });
 
@@ -142,11 +150,12 @@ void OverlayPgate::create(const OverlayParams& params) {
 
 void OverlayPgate::makeTargetText() {
   targetText_ = services.platform.display.newGroup(panel_);
-  services.platform.display.newText(targetText_, {.text = gateTargetText(target_),
-                                                  .x = kCentreX,
-                                                  .y = kTargetY,
-                                                  .font = kGateFont,
-                                                  .fontSize = kDigitSize});
+  auto words = services.platform.display.newText(targetText_, {.text = gateTargetText(target_),
+                                                               .x = kCentreX,
+                                                               .y = kTargetY,
+                                                               .font = kGateFont,
+                                                               .fontSize = kDigitSize});
+  fitBox(*words, kCardWidth - 2 * kTextPadding);
   for (const auto& line : targetText_->children()) line->fill = platform::Paint::solid({0, 0, 0});
 }
 

@@ -18,6 +18,8 @@ constexpr Color kStandInInk{0.25, 0.25, 0.3, 1};
 constexpr double kStandInOutlinePixels = 2;
 // What a non-rectangular shape whose image fill is missing shows.
 constexpr Color kMissingFill{0.8, 0.8, 0.8, 1};
+// The longest side, in pixels, a filtered stand-in is drawn at before its filter runs.
+constexpr double kFilteredStandInPixels = 1024;
 
 // The part of an image's texture on show, in texture pixels.
 std::array<int, 4> sourceRect(const Image& image, const Texture& texture) {
@@ -256,16 +258,17 @@ void Painter::drawShape(const DisplayObject& shape, const Matrix& m, double alph
 
   if (shape.fill.kind != Paint::Kind::None) {
     const Texture* texture = nullptr;
-    Paint paint = shape.fill;
+    const Paint& paint = shape.fill;
     if (paint.kind == Paint::Kind::Image) {
       if (auto file = display_.findImage(paint.imagePath))
         texture = textures_.file(*file, blend.premultiplied);
-      if (!texture) paint = Paint::solid(kMissingFill);
     }
     if (!texture && shape.fill.kind == Paint::Kind::Image && isRect && radius <= 0) {
       // A plain rectangle without its picture looks like an image without its file.
-      drawStandIn(shape, std::filesystem::path(shape.fill.imagePath).filename().string(), m, alpha);
+      drawStandIn(shape, std::filesystem::path(shape.fill.imagePath).filename().string(),
+                  tintOf(shape), m, alpha);
     } else {
+      if (paint.kind == Paint::Kind::Image && !texture) paint = Paint::solid(kMissingFill);
       addFan(mesh_, contour(0), m, Shading{paint, box, alpha, blend.premultiplied});
       submit(texture, blend, isRect && radius <= 0 && upright(m));
     }
@@ -287,11 +290,11 @@ void Painter::drawLine(const Polyline& line, const Matrix& m, double alpha) {
 
 void Painter::drawImage(const Image& image, const Matrix& m, double alpha) {
   std::string label = std::filesystem::path(image.path).filename().string();
-  if (image.standIn()) return drawStandIn(image, label, m, alpha);
+  if (image.standIn()) return drawStandIn(image, label, tintOf(image), m, alpha);
   Blend blend = blendFor(image.blendMode, false, software_);
   const Texture* texture = image.pixels ? textures_.pixels(image.pixels, blend.premultiplied)
                                         : textures_.file(*image.file, blend.premultiplied);
-  if (!texture) return drawStandIn(image, label, m, alpha);
+  if (!texture) return drawStandIn(image, label, tintOf(image), m, alpha);
   std::array<int, 4> rect = sourceRect(image, *texture);
 
   if (!image.effect.empty()) {
@@ -314,8 +317,58 @@ void Painter::drawImage(const Image& image, const Matrix& m, double alpha) {
               toSdl(tintOf(image), alpha, blend.premultiplied), blend);
 }
 
-void Painter::drawStandIn(const DisplayObject& object, const std::string& label, const Matrix& m,
-                          double alpha) {
+void Painter::drawStandIn(const DisplayObject& object, const std::string& label, Color tint,
+                          const Matrix& m, double alpha) {
+  if (!object.effect.empty()) {
+    if (const Texture* filtered = filteredStandIn(object, label, tint, m)) {
+      Blend blend = blendFor("", false, software_);
+      drawTexture(*filtered, object.localBounds(), {}, {}, m,
+                  toSdl(Color{}, alpha, blend.premultiplied), blend);
+      return;
+    }
+  }
+  drawStandInBox(object, label, tint, m, alpha);
+}
+
+const Texture* Painter::filteredStandIn(const DisplayObject& object, const std::string& label,
+                                        Color tint, const Matrix& m) {
+  Bounds box = object.localBounds();
+  if (box.width() <= 0 || box.height() <= 0) return nullptr;
+  double scale =
+      std::min(pixelScale(m), kFilteredStandInPixels / std::max(box.width(), box.height()));
+  int w = std::max(1, static_cast<int>(std::ceil(box.width() * scale)));
+  int h = std::max(1, static_cast<int>(std::ceil(box.height() * scale)));
+  std::string stamp = "standIn:" + label + "@" + std::to_string(w) + "x" + std::to_string(h);
+  for (double c : {tint.r, tint.g, tint.b, tint.a}) stamp.append(",").append(std::to_string(c));
+  auto pixels = [&]() -> std::optional<PixelImage> {
+    Texture target = newTarget(sdl_, w, h);
+    if (!target.handle) return std::nullopt;
+    DrawList draws;
+    draws.begin(w, h);
+    DrawList* outer = draws_;
+    auto clips = std::move(clips_);
+    clips_.clear();
+    draws_ = &draws;
+    drawStandInBox(
+        object, label, tint,
+        Matrix::scale(w / box.width(), h / box.height()) * Matrix::translate(-box.xMin, -box.yMin),
+        1);
+    draws_ = outer;
+    clips_ = std::move(clips);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, target.get());
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    draws.play(sdl_, software_);
+    PixelImage read = readPixels(sdl_, w, h);
+    SDL_SetRenderTarget(sdl_, previous);
+    return unpremultiplied(std::move(read));
+  };
+  return filtered_.find(object, stamp, pixels, blendFor("", false, software_).premultiplied);
+}
+
+void Painter::drawStandInBox(const DisplayObject& object, const std::string& label, Color tint,
+                             const Matrix& m, double alpha) {
   Bounds box = object.localBounds();
   // Corner offsets move the box's corners; every point inside moves with them, bilinearly.
   CornerOffsets corners{};
@@ -338,7 +391,6 @@ void Painter::drawStandIn(const DisplayObject& object, const std::string& label,
   };
 
   const std::vector<Point> drawn = outline(box);
-  Color tint = tintOf(object);
   Color face{kStandInFace.r * tint.r, kStandInFace.g * tint.g, kStandInFace.b * tint.b, tint.a};
   Blend blend = blendFor("", false, software_);
   addFan(mesh_, drawn, m, Shading{Paint::solid(face), box, alpha});

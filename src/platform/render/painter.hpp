@@ -89,9 +89,16 @@ class Painter {
   void drawLine(const Polyline& line, const Matrix& toPixels, double alpha);
   void drawImage(const Image& image, const Matrix& toPixels, double alpha);
   // A flat tinted box with its outline and a label, in place of an image that is missing, or
-  // of a rectangle's missing image fill; its corners move with the object's corner offsets.
-  void drawStandIn(const DisplayObject& object, const std::string& label, const Matrix& toPixels,
-                   double alpha);
+  // of a rectangle's missing image fill, run through the object's filter effect when it has
+  // one; its corners move with the object's corner offsets.
+  void drawStandIn(const DisplayObject& object, const std::string& label, Color tint,
+                   const Matrix& toPixels, double alpha);
+  void drawStandInBox(const DisplayObject& object, const std::string& label, Color tint,
+                      const Matrix& toPixels, double alpha);
+  // The stand-in drawn alone at its size on screen and run through the object's effect; null
+  // when the object has no effect that is known.
+  const Texture* filteredStandIn(const DisplayObject& object, const std::string& label, Color tint,
+                                 const Matrix& toPixels);
   void drawText(const Text& text, const Matrix& toPixels, double alpha);
   void drawSnapshot(const Snapshot& snapshot, const Matrix& toPixels, double alpha);
 
