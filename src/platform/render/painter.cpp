@@ -258,7 +258,7 @@ void Painter::drawShape(const DisplayObject& shape, const Matrix& m, double alph
 
   if (shape.fill.kind != Paint::Kind::None) {
     const Texture* texture = nullptr;
-    const Paint& paint = shape.fill;
+    Paint paint = shape.fill;
     if (paint.kind == Paint::Kind::Image) {
       if (auto file = display_.findImage(paint.imagePath))
         texture = textures_.file(*file, blend.premultiplied);
@@ -340,9 +340,10 @@ const Texture* Painter::filteredStandIn(const DisplayObject& object, const std::
   int h = std::max(1, static_cast<int>(std::ceil(box.height() * scale)));
   std::string stamp = "standIn:" + label + "@" + std::to_string(w) + "x" + std::to_string(h);
   for (double c : {tint.r, tint.g, tint.b, tint.a}) stamp.append(",").append(std::to_string(c));
-  auto pixels = [&]() -> std::optional<PixelImage> {
+  std::optional<PixelImage> read;
+  auto pixels = [&]() -> const PixelImage* {
     Texture target = newTarget(sdl_, w, h);
-    if (!target.handle) return std::nullopt;
+    if (!target.handle) return nullptr;
     DrawList draws;
     draws.begin(w, h);
     DrawList* outer = draws_;
@@ -360,9 +361,9 @@ const Texture* Painter::filteredStandIn(const DisplayObject& object, const std::
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderClear(sdl_);
     draws.play(sdl_, software_);
-    PixelImage read = readPixels(sdl_, w, h);
+    read = unpremultiplied(readPixels(sdl_, w, h));
     SDL_SetRenderTarget(sdl_, previous);
-    return unpremultiplied(std::move(read));
+    return &*read;
   };
   return filtered_.find(object, stamp, pixels, blendFor("", false, software_).premultiplied);
 }
