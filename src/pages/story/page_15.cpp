@@ -25,17 +25,6 @@ const std::vector<std::string> kChirps = {"chirp1", "chirp2", "chirp3",
 // right-hand ones pinned to the right edge, the left-hand ones to the left, a bird on each.
 void Page15::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto art = [&img](const char* name, const char* file, double x, double y, double width,
-                    double height) -> StageRecord {
-    return {.gen = "imageRect",
-            .name = name,
-            .x = x,
-            .y = y,
-            .w = width,
-            .h = height,
-            .imgFile = img(file)};
-  };
 
   StageList setup;
   auto add = [&setup](StageList records) {
@@ -69,7 +58,7 @@ void Page15::declareStages() {
        .h = 360,
        .imgFile = img("sunl"),
        .gX = cx},
-      art("sunR", "sunr", 1114, 700, 180, 360),
+      imageRecord("sunR", img("sunr"), 1114, 700, 180, 360),
       {.gen = "imageRect",
        .name = "sea_ol",
        .group = "seaOverlay",
@@ -101,7 +90,7 @@ void Page15::declareStages() {
        .h = 440,
        .imgFile = img("sunreflectl"),
        .gX = cx},
-      art("sunReflectR", "sunreflectr", 1114, 1000, 180, 440),
+      imageRecord("sunReflectR", img("sunreflectr"), 1114, 1000, 180, 440),
       // The ship on the sea at the centre; `shipBtn` over it is the drag area, centred at
       // (screenCenterX, 1000) once the layer stands on the screen's centre.
       {.gen = "imageRect",
@@ -136,13 +125,13 @@ void Page15::declareStages() {
        .imgFile = img("branchr2"),
        .gAnchor = {1, 0.5},
        .gX = w},
-      art("branchR1", "branchr1", 1700, 700, 700, 220),
-      art("folR2", "folr2", 1900, 380, 300, 420),
-      art("folR1", "folr1", 1760, 880, 420, 360),
-      art("flower1", "flower1", 1560, 640, 160, 160),
-      art("flowersRtop", "flowersltop", 1880, 300, -320, 260),
-      art("flowersRmid", "flowerslmid", 1640, 560, -300, 240),
-      art("flowersRlow", "flowersllow", 1860, 980, -340, 260),
+      imageRecord("branchR1", img("branchr1"), 1700, 700, 700, 220),
+      imageRecord("folR2", img("folr2"), 1900, 380, 300, 420),
+      imageRecord("folR1", img("folr1"), 1760, 880, 420, 360),
+      image("flower1", 1560, 640, 160, 160),
+      imageRecord("flowersRtop", img("flowersltop"), 1880, 300, -320, 260),
+      imageRecord("flowersRmid", img("flowerslmid"), 1640, 560, -300, 240),
+      imageRecord("flowersRlow", img("flowersllow"), 1860, 980, -340, 260),
       // The left-hand branches, at the canvas's left edge.
       {.gen = "imageRect",
        .name = "branchL3",
@@ -152,15 +141,15 @@ void Page15::declareStages() {
        .w = 360,
        .h = 180,
        .imgFile = img("branchl3")},
-      art("branchL2", "branchl2", 300, 660, 600, 200),
-      art("branchL1", "branchl1", 260, 900, 520, 220),
-      art("folL3", "foll3", 140, 300, 280, 380),
-      art("folL2", "foll2", 420, 560, 360, 300),
-      art("folL1", "foll1", 200, 1080, 400, 420),
-      art("flowersLtop", "flowersltop", 160, 260, 320, 260),
-      art("flowersLmid", "flowerslmid", 480, 600, 300, 240),
-      art("flowersLlow", "flowersllow", 180, 1000, 340, 260),
-      art("flower2", "flower2", 560, 700, 160, 160),
+      imageRecord("branchL2", img("branchl2"), 300, 660, 600, 200),
+      imageRecord("branchL1", img("branchl1"), 260, 900, 520, 220),
+      imageRecord("folL3", img("foll3"), 140, 300, 280, 380),
+      imageRecord("folL2", img("foll2"), 420, 560, 360, 300),
+      imageRecord("folL1", img("foll1"), 200, 1080, 400, 420),
+      imageRecord("flowersLtop", img("flowersltop"), 160, 260, 320, 260),
+      imageRecord("flowersLmid", img("flowerslmid"), 480, 600, 300, 240),
+      imageRecord("flowersLlow", img("flowersllow"), 180, 1000, 340, 260),
+      image("flower2", 560, 700, 160, 160),
       // The two birds stand on the branches: zeko2 548 units from the right edge.
       {.gen = "spine",
        .name = "zeko1",

@@ -12,7 +12,6 @@ namespace book {
 // edge, the duke between them on the bottom centre, and the hand waits off the right edge.
 void Page16::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
   StageList setup;
   auto add = [&setup](StageList records) {
     for (StageRecord& record : records) setup.push_back(std::move(record));

@@ -39,11 +39,6 @@ const Predator kPredators[] = {
 
 void Page17::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto image = [&img](const std::string& name, double x, double y, double iw, double ih) {
-    return StageRecord{
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = img(name)};
-  };
 
   StageList list = {
       {.gen = "rect",

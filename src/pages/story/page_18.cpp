@@ -13,11 +13,6 @@ const std::vector<std::string> kCalls = {"flute8", "female3", "chirp1", "chirp4"
                                          "cry1",   "cry4",    "cry5",   "cry8"};
 constexpr int kCallsChannel = 5;
 
-StageRecord image(const char* name, const std::string& file, double x, double y, double w,
-                  double h) {
-  return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = file};
-}
-
 }  // namespace
 
 // ---- The stage lists -----------------------------------------------------------------------
@@ -53,7 +48,7 @@ StageList Page18::closeUp() {
                 "stressR2"));
   // The perch hangs from the top edge on its chains; scaled by 1.4 about its top centre, it
   // carries the bird's feet at y 1070.
-  StageRecord chainBack = image("chain_bk", "pg19/chain_bk", 1024, 380, 24, 760);
+  StageRecord chainBack = imageRecord("chain_bk", "pg19/chain_bk", 1024, 380, 24, 760);
   chainBack.group = "perch";
   chainBack.gAnchor = {0.5, 0};
   chainBack.gX = cx;
@@ -61,8 +56,8 @@ StageList Page18::closeUp() {
   add({
       {.group = "newFrame"},
       chainBack,
-      image("perch", "pg19/perch", 1024, 774, 520, 40),
-      image("chain_fnt", "pg19/chain_fnt", 1024, 380, 24, 760),
+      imageRecord("perch", "pg19/perch", 1024, 774, 520, 40),
+      imageRecord("chain_fnt", "pg19/chain_fnt", 1024, 380, 24, 760),
       {.gen = "spine",
        .name = "zeko1",
        .group = "zeko",
@@ -103,7 +98,6 @@ StageList Page18::closeUp() {
 // beam of sunlight, and the cage round the place where the bird now sits small.
 StageList Page18::room() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
   auto lid = [](int n, double x, double y) -> StageRecord {
     return {.gen = "rect",
             .name = "lids" + std::to_string(n),
@@ -192,7 +186,7 @@ StageList Page18::room() {
        .imgFile = img("shadpeeps_l2"),
        .gAnchor = {0, 0.5},
        .gX = 0},
-      image("shadpeeps_l1", img("shadpeeps_l1"), 240, 900, 480, 1080),
+      image("shadpeeps_l1", 240, 900, 480, 1080),
       lid(4, 560, 430),
       lid(3, 380, 470),
       lid(2, 200, 520),
@@ -208,8 +202,8 @@ StageList Page18::room() {
        .imgFile = img("shadpeeps_r3"),
        .gAnchor = {1, 0.5},
        .gX = w},
-      image("shadpeeps_r2", img("shadpeeps_r2"), 1720, 860, 480, 1040),
-      image("shadpeeps_r1", img("shadpeeps_r1"), 1880, 920, 420, 1100),
+      image("shadpeeps_r2", 1720, 860, 480, 1040),
+      image("shadpeeps_r1", 1880, 920, 420, 1100),
       lid(7, 1560, 420),
       lid(6, 1720, 480),
       lid(5, 1900, 540),
@@ -251,7 +245,7 @@ StageList Page18::room() {
        .h = 90,
        .alpha = 0.8,
        .imgFile = img("cageshad")},
-      image("cage", img("cage"), 1024, cy - 160, 340, 520),
+      image("cage", 1024, cy - 160, 340, 520),
       textLayer(2),
       fullScreenButton(
           "nextPage",

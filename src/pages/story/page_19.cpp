@@ -22,17 +22,6 @@ constexpr double kCountsMs = 7000;
 // the hand waiting beyond the right edge with its origin at the fingertips.
 StageList Page19::room() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto art = [&img](const char* name, const char* file, double x, double y, double width,
-                    double height) -> StageRecord {
-    return {.gen = "imageRect",
-            .name = name,
-            .x = x,
-            .y = y,
-            .w = width,
-            .h = height,
-            .imgFile = img(file)};
-  };
   const double cageX = cx - 150;
   StageList list;
   auto add = [&list](StageList records) {
@@ -111,8 +100,8 @@ StageList Page19::room() {
        .h = 1080,
        .imgFile = img("chain_bk"),
        .gY = 0},
-      art("perch", "perch", cageX, 1090, 380, 30),
-      art("chain_fnt", "chain_fnt", cageX, 540, 24, 1080),
+      image("perch", cageX, 1090, 380, 30),
+      image("chain_fnt", cageX, 540, 24, 1080),
       {.gen = "spine",
        .name = "zeko1",
        .group = "zeko",
@@ -123,7 +112,7 @@ StageList Page19::room() {
        .suffix = "@half",
        .scheme = "page18",
        .pose = "loop1"},
-      art("cage_l", "cage_l", cageX - 360, 880, 40, 640),
+      image("cage_l", cageX - 360, 880, 40, 640),
       {.gen = "imageRect",
        .name = "cage_t",
        .group = "cage",
@@ -140,7 +129,7 @@ StageList Page19::room() {
        .h = 620,
        .anchor = {1, 0.5},
        .imgFile = img("door")},
-      art("hinges", "hinges", cageX - 350, 880, 40, 500),
+      image("hinges", cageX - 350, 880, 40, 500),
       {.gen = "imageRect",
        .name = "bars",
        .group = "cageFront",
@@ -149,8 +138,8 @@ StageList Page19::room() {
        .w = 600,
        .h = 640,
        .imgFile = img("bars")},
-      art("cage_l_front", "cage_l_front", cageX + 360, 880, 40, 640),
-      art("cage_t_front", "cage_t_front", cageX, 560, 760, 60),
+      image("cage_l_front", cageX + 360, 880, 40, 640),
+      image("cage_t_front", cageX, 560, 760, 60),
       {.gen = "spine",
        .name = "arm",
        .group = "arm",
@@ -189,21 +178,10 @@ StageList Page19::room() {
 // the bird's layer turns about.
 StageList Page19::sky() const {
   const double w = screenWidth;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto art = [&img](const char* name, const char* file, double x, double y, double width,
-                    double height) -> StageRecord {
-    return {.gen = "imageRect",
-            .name = name,
-            .x = x,
-            .y = y,
-            .w = width,
-            .h = height,
-            .imgFile = img(file)};
-  };
   const double sunX = 1003 * scale, sunY = 271 * scale;
-  StageRecord noise = art("noise_r", "noise", 1536, 768, -1024, 1536);
+  StageRecord noise = imageRecord("noise_r", img("noise"), 1536, 768, -1024, 1536);
   noise.alpha = 0.2;
-  StageRecord noiseL = art("noise_l", "noise", 512, 768, 1024, 1536);
+  StageRecord noiseL = imageRecord("noise_l", img("noise"), 512, 768, 1024, 1536);
   noiseL.alpha = 0.2;
   return {
       {.gen = "rect",
@@ -219,17 +197,17 @@ StageList Page19::sky() const {
        .gY = 0,
        .gW = w,
        .gH = 1536 * scale},
-      art("horizon_r", "horizon_r", 1536, 1100, 1024, 500),
-      art("horizon_l", "horizon_l", 512, 1100, 1024, 500),
+      image("horizon_r", 1536, 1100, 1024, 500),
+      image("horizon_l", 512, 1100, 1024, 500),
       noise,
       noiseL,
-      art("halo_r", "halo_r", 1300, 300, 600, 560),
-      art("halo_l", "halo_l", 700, 300, 600, 560),
-      art("cloud_mid2", "cloud_mid2", 1200, 700, 700, 200),
-      art("cloud_mid1", "cloud_mid1", 800, 760, 700, 200),
-      art("cloud_r", "cloud_r", 1800, 520, 500, 240),
-      art("cloud_l1", "cloud_l1", 260, 480, 520, 240),
-      art("cloud_l2", "cloud_l2", 420, 620, 480, 200),
+      image("halo_r", 1300, 300, 600, 560),
+      image("halo_l", 700, 300, 600, 560),
+      image("cloud_mid2", 1200, 700, 700, 200),
+      image("cloud_mid1", 800, 760, 700, 200),
+      image("cloud_r", 1800, 520, 500, 240),
+      image("cloud_l1", 260, 480, 520, 240),
+      image("cloud_l2", 420, 620, 480, 200),
       {.group = "sunRays", .gAlpha = 0},
       {.gen = "imageRect",
        .name = "sun",

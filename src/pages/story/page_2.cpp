@@ -20,7 +20,6 @@ constexpr double kStepX = 16, kStepY = 6.4;  // the line of the bird's 22 degree
 
 void Page2::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
 
   stages["page2_1"] = {
       {.gen = "rect",

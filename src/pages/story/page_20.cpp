@@ -32,7 +32,6 @@ FillKey paint(const Components& color) {
 // the fantail on top of it, and the branch hanging in from the top left.
 void Page20::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
   // Three faint bands of "shared/grad1" across a sky: left, middle and right.
   auto bands = [&](const std::string& prefix, double alpha) {
     StageList three;

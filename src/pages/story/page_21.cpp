@@ -164,7 +164,6 @@ const std::string kFont = "malonia";
 // centre with the labels under them.
 void Page21::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
   const ForestScreen screen{.w = w, .h = h, .cx = cx, .cy = cy};
 
   StageList list = forestSkyAndLeaves(screen);

@@ -30,7 +30,6 @@ const PanStop kPan[] = {{"sparkles", 700}, {"bg1", 300},     {"bg2", 900},   {"b
 
 void Page3::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
 
   StageList list = {
       {.gen = "rect",

@@ -34,15 +34,6 @@ const BranchBird kBirds[] = {
 // the top, the trees at both sides, and the branch along the top from the right-hand trunk.
 void Page6::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto image = [this](const char* name, double x, double y, double iw, double ih) {
-    return StageRecord{.gen = "imageRect",
-                       .name = name,
-                       .x = x,
-                       .y = y,
-                       .w = iw,
-                       .h = ih,
-                       .imgFile = imgDir + name};
-  };
   auto grouped = [](StageRecord record, const char* key) {
     record.group = key;
     return record;

@@ -51,24 +51,12 @@ constexpr int kBackBird = 7;  // in `zekoBck`; the others in `zekoFrnt`
 
 void Page7::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto image = [&img](const std::string& name, double x, double y, double iw, double ih) {
-    return StageRecord{
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = img(name)};
-  };
   auto bird = [w, cx](const CanopyBird& b) {
     const double x = b.from == From::Left ? b.x : b.from == From::Right ? w - b.x : cx + b.x;
-    return StageRecord{.gen = "spine",
-                       .name = "zeko" + std::to_string(b.n),
-                       .tag = b.tag,
-                       .x = x,
-                       .y = b.y,
-                       .scale = 0.3,
-                       .data = "zeko_big",
-                       .attach = b.beaks ? kBeaks : std::vector<AttachPair>{},
-                       .scheme = "page7",
-                       .pose = idleAnimation(b.tag, 1),
-                       .flipX = b.mirrored};
+    StageRecord record = idleBird("zeko" + std::to_string(b.n), b.tag, x, b.y, 0.3, "page7");
+    if (b.beaks) record.attach = kBeaks;
+    record.flipX = b.mirrored;
+    return record;
   };
   // A heart tap area, and its heart inside it, a little above its centre.
   struct Heart {

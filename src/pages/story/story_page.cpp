@@ -191,6 +191,15 @@ std::string StoryPage::idleAnimation(const std::optional<RecordValue>& tag, int 
   return "pose" + tag->text() + "_loop" + loop;
 }
 
+StageRecord StoryPage::idleBird(const std::string& name, const RecordValue& tag, double x, double y,
+                                double scale, const std::string& scheme, const std::string& data) {
+  StageRecord bird = skeletonRecord(name, data, x, y, scale);
+  bird.tag = tag;
+  bird.scheme = scheme;
+  bird.pose = idleAnimation(tag, 1);
+  return bird;
+}
+
 std::vector<std::string> StoryPage::birdRun(int count, const std::string& prefix) {
   std::vector<std::string> birds;
   for (int n = 1; n <= count; ++n) birds.push_back(prefix + std::to_string(n));

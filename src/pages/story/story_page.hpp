@@ -220,6 +220,17 @@ class StoryPage : public PageModule, protected VisitScope {
   // never the HUD's or an overlay's.
   void cancelAll() { cancelMotion(); }
 
+  // The path of `file` in the page's own image folder.
+  std::string img(const std::string& file) const { return imgDir + file; }
+  // An image of the page's own folder whose file has its name.
+  StageRecord image(const std::string& name, double x, double y, double w, double h) const {
+    return imageRecord(name, img(name), x, y, w, h);
+  }
+  // A bird skeleton of `data` tagged `tag` in the scheme `scheme`, posed in its first idle loop.
+  static StageRecord idleBird(const std::string& name, const RecordValue& tag, double x, double y,
+                              double scale, const std::string& scheme,
+                              const std::string& data = "zeko_big");
+
   // The text layer record of part `m`; `pageText` defaults to "pg" + number + "_" + m.
   StageRecord textLayer(int m, std::optional<std::string> pageText = std::nullopt) const;
   // A transparent full-screen button, in a layer of its own name unless `layerKey` is given.
