@@ -126,7 +126,7 @@ class StoryRig : public testing::Test {
 
   // How the next book boots: its seed and screen. With `coverFirst` the boot waits on the
   // cover until its START takes taps.
-  std::uint64_t seed = 0;
+  std::optional<std::uint64_t> seed;
   int pixelWidth = 1024, pixelHeight = 768;
   bool coverFirst = false;
   // The page after the one opened stands aside, so that a turn onto it is seen and goes no
