@@ -85,11 +85,15 @@ void Book::start() {
 std::string Book::stateLine() const {
   auto flag = [](bool value) { return value ? "1" : "0"; };
   std::string overlay = platform.scenes->overlayName();
+  std::string tasks;
+  for (const auto& task : gal.zekoTasks)
+    tasks += (tasks.empty() ? "" : ",") + std::to_string(task.current) + "/" +
+             std::to_string(task.total);
   return "state page=" + pageIdText(gal.pageCur) + " last=" + pageIdText(gal.pageLast) +
          " part=" + (gal.part ? pageIdText(*gal.part) : "-") + " lang=" + gal.lang +
          " text=" + flag(gal.isTextOn) + " vo=" + flag(gal.isVoOn) + " audio=" + flag(gal.audioOn) +
          " paused=" + flag(gal.isPaused) + " scene=" + platform.scenes->currentName() +
-         " overlay=" + (overlay.empty() ? "-" : overlay);
+         " overlay=" + (overlay.empty() ? "-" : overlay) + " tasks=" + tasks;
 }
 
 }  // namespace book

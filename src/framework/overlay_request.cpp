@@ -10,6 +10,10 @@ const std::vector<OverlayFade>& overlayFades() {
       {.name = "credits", .isModal = true, .fadeIn = 100, .hideFade = 100},
       {.name = "help", .isModal = true, .fadeIn = 100, .hideFade = 100},
       {.name = "discover", .isModal = true, .fadeIn = 400, .hideFade = 250},
+      {.name = "slide2", .isModal = true, .fadeIn = 0, .hideFade = 100},
+      {.name = "slide", .isModal = true, .fadeIn = 400, .hideFade = 250},
+      {.name = "game", .isModal = true, .fadeIn = 400, .hideFade = 250},
+      {.name = "voice", .isModal = false, .fadeIn = 400, .hideFade = 400},
   };
   return fades;
 }

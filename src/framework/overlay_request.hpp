@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "framework/stage_record.hpp"
 
 namespace book {
 
@@ -10,6 +13,25 @@ namespace book {
 struct OverlayParams {
   std::optional<std::string> page;  // the parental gate's destination
   std::optional<double> navWidth;   // the page grid's panel width
+
+  // The field guide's entry panel: the entry number, the margins around the full-size
+  // picture and its width.
+  std::optional<int> index;
+  std::optional<double> margLeft, margTop, titleW;
+
+  // The game menu: its mode ("welcome", "options") and the last result ("win", "lose").
+  std::optional<std::string> imgMode, optionType;
+
+  // The bird's text panel: its size and its top centre.
+  std::optional<double> w, h, x, y;
+
+  // The slideshow: the slides' stage list, whether it formats them (true when absent), the
+  // number of the first slide shown (1 when absent) and what it calls with the name of every
+  // slide it shows.
+  std::optional<StageList> objList;
+  std::optional<bool> autoFormat;
+  std::optional<int> groupID;
+  std::function<void(const std::string&)> function1;
 };
 
 // How a caller shows an overlay: modal or not, the fade-in and the overlay's parameters.

@@ -15,12 +15,16 @@ void OverlayScene::destroy() {
 }
 
 void OverlayScene::hideOverlay() {
+  const OverlayFade* fade = overlayFade(path_);
+  hideOverlay(fade ? fade->hideFade : kDefaultHideFade);
+}
+
+void OverlayScene::hideOverlay(double ms) {
   if (closing_) return;
   closing_ = true;
-  exit(guard([this] {
+  exit(guard([this, ms] {
     if (services.platform.scenes->overlay() != scene_) return;
-    const OverlayFade* fade = overlayFade(path_);
-    services.platform.scenes->hideOverlay("fade", fade ? fade->hideFade : kDefaultHideFade);
+    services.platform.scenes->hideOverlay("fade", ms);
   }));
 }
 

@@ -47,6 +47,8 @@ class OverlayScene : protected VisitScope {
 
   // Runs the exit, then hides the overlay with its fade. Only the first call closes.
   void hideOverlay();
+  // The same with a fade of `ms` in place of the overlay's own.
+  void hideOverlay(double ms);
   bool closing() const { return closing_; }
 
   using VisitScope::group;

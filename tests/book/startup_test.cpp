@@ -88,13 +88,13 @@ TEST(StartupTest, StateLine) {
   h.start();
   EXPECT_EQ(h.state(),
             "state page=cover last=cover part=- lang=eng text=1 vo=1 audio=1 paused=0 "
-            "scene=scene_1 overlay=-");
+            "scene=scene_1 overlay=- tasks=0/3,0/7,0/3,0/12");
   h.control().changePage(3);
   h.wait(1000);
   h.control().partPlay();
   EXPECT_EQ(h.state(),
             "state page=3 last=cover part=1 lang=eng text=1 vo=1 audio=1 paused=0 "
-            "scene=scene_2 overlay=-");
+            "scene=scene_2 overlay=- tasks=0/3,0/7,0/3,0/12");
 }
 
 TEST(StartupTest, ScriptStateStep) {

@@ -25,55 +25,15 @@ bool asksForSound(const SoundRequest& sound) {
 }  // namespace
 
 StoryPage::StoryPage(const EngineServices& services, int number)
-    : VisitScope(services, nullptr), s(services), control(services.control), number(number) {}
+    : ScopedPage(services), number(number) {}
 
 void StoryPage::create(const CreateArgs& args) {
-  endVisit();
+  startVisit(args);
   swapping_ = false;
   turned_ = false;
-  part.clear();
-  stages.clear();
-  group.clear();
-  pageGroup = args.pageGroup;
-  root = pageGroup;
-  registry = &s.plist.registry();
-
-  const Device& d = s.device;
-  screenWidth = d.screenWidth;
-  screenHeight = d.screenHeight;
-  screenTop = d.screenTop;
-  screenBottom = d.screenBottom;
-  screenLeft = d.screenLeft;
-  screenRight = d.screenRight;
-  screenCenterX = d.screenCenterX;
-  screenCenterY = d.screenCenterY;
-  screenSmall = d.screenSmall;
-  scale = d.screenWidth / 2048;
   textBaseline = screenBottom - 50;
   imgDir = "pg" + std::to_string(number) + "/";
   build();
-}
-
-void StoryPage::dispose() {
-  leave();
-  endVisit();
-}
-
-Registry& StoryPage::buildStage(const std::string& name) {
-  return buildStage(stages.at(name));
-}
-
-SkeletonObject* StoryPage::spine(const std::string& name) const {
-  auto holder = object(name);
-  return holder ? fields(*holder).spine.get() : nullptr;
-}
-
-void StoryPage::enable(const platform::ObjectPtr& target, bool flag) {
-  if (target) s.plist.enable(target, flag);
-}
-
-void StoryPage::moveInto(const platform::ObjectPtr& moved, const platform::GroupPtr& into) {
-  if (moved && into) into->insertKeepingPlace(moved);
 }
 
 StageRecord StoryPage::textLayer(int m, std::optional<std::string> pageText) const {
@@ -397,14 +357,6 @@ int StoryPage::cloudDrift(const CloudDrift& drift) {
       if (cloud->x < -width / 2) cloud->x = screenWidth + width / 2;
     }
   });
-}
-
-void StoryPage::sendBookmark(const BookmarkParams& params) {
-  s.platform.runtime.events.dispatch({.name = "bookMark", .payload = params});
-}
-
-void StoryPage::adaptBM(const HudRequest& request) {
-  control.adaptBM(request);
 }
 
 platform::ObjectPtr StoryPage::captureScene(const platform::GroupPtr& into) {

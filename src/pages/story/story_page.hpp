@@ -14,7 +14,7 @@
 #include "framework/plist.hpp"
 #include "framework/spinetrigger.hpp"
 #include "framework/visit_scope.hpp"
-#include "pages/page_module.hpp"
+#include "pages/scoped_page.hpp"
 
 // The story page form. Sections: the calls of the forest; the idiom records (narration, text,
 // tap response, fly-away, stage swap, animation chain, idle loop, forest light, cloud drift);
@@ -151,18 +151,15 @@ struct CloudDrift {
   double rate = 0.0015;
 };
 
-// The form every story page derives from: one visit's working state (metrics, stage lists,
-// group table, registry), its visit scope (timers, tweens and listeners that end with the
-// visit) and the idioms the story pages share. A page writes its stage lists in `build`, its
+// The form every story page derives from: the page's visit (ScopedPage: its working state and
+// visit scope) and the idioms the story pages share. A page writes its stage lists in `build`, its
 // parts in `part`, and starts itself in `setup`.
-class StoryPage : public PageModule, protected VisitScope {
+class StoryPage : public ScopedPage {
  public:
   StoryPage(const EngineServices& services, int number);
 
   // Starts the visit afresh and builds the page.
   void create(const CreateArgs& args) final;
-  // Ends the visit: the page's listeners go, and no callback it handed out runs again.
-  void dispose() final;
 
   // The animation of an idle bird's loop `n` for its tag: 4 "pose4_loop1", "h1_" "h1_loop1",
   // no tag "loop1".
@@ -171,54 +168,10 @@ class StoryPage : public PageModule, protected VisitScope {
   static std::vector<std::string> birdRun(int count, const std::string& prefix = "zeko");
 
  protected:
-  // The page's own building in `create`: stage lists, first list, parts, effects.
-  virtual void build() = 0;
-  // The page's own end of the visit, before its listeners go.
-  virtual void leave() {}
-
-  EngineServices s;
-  PageControl& control;  // page turns, parts, narration and the HUD
   const int number;
 
-  // Screen metrics, read at every visit.
-  double screenWidth = 0, screenHeight = 0, screenTop = 0, screenBottom = 0, screenLeft = 0,
-         screenRight = 0, screenCenterX = 0, screenCenterY = 0, scale = 1;
-  bool screenSmall = false;
   double textBaseline = 0;  // screenBottom - 50
   std::string imgDir;       // "pg" + number + "/"
-
-  platform::GroupPtr pageGroup;
-  std::map<std::string, StageList> stages;
-
-  // The visit scope: guarded timers, tweens and listeners, layers and objects.
-  using VisitScope::after;
-  using VisitScope::buildStage;
-  using VisitScope::cancelMotion;
-  using VisitScope::cancelTimers;
-  using VisitScope::every;
-  using VisitScope::group;
-  using VisitScope::guard;
-  using VisitScope::layer;
-  using VisitScope::listen;
-  using VisitScope::object;
-  using VisitScope::onFrame;
-  using VisitScope::onTouch;
-  using VisitScope::registry;
-  using VisitScope::removeFrame;
-  using VisitScope::removeLayer;
-  using VisitScope::removeTouch;
-  using VisitScope::stopListening;
-  using VisitScope::tween;
-
-  // Stage lists and their objects.
-  Registry& buildStage(const std::string& name);
-  SkeletonObject* spine(const std::string& name) const;
-  void enable(const platform::ObjectPtr& target, bool flag);
-  // Moves a layer or an object into `into`, on top, keeping its place on screen.
-  void moveInto(const platform::ObjectPtr& moved, const platform::GroupPtr& into);
-  // The page's own "cancel everything": its timers and tweens and the engine's work for it,
-  // never the HUD's or an overlay's.
-  void cancelAll() { cancelMotion(); }
 
   // The path of `file` in the page's own image folder.
   std::string img(const std::string& file) const { return imgDir + file; }
@@ -274,9 +227,6 @@ class StoryPage : public PageModule, protected VisitScope {
   // Starts the drift; returns its frame listener's id for `removeFrame`.
   int cloudDrift(const CloudDrift& drift = {});
 
-  // HUD requests: the page's own bookmark request, and changes of the live HUD.
-  void sendBookmark(const BookmarkParams& params);
-  void adaptBM(const HudRequest& request);
   // A picture of the screen without the HUD's frame and paper, put into `into`.
   platform::ObjectPtr captureScene(const platform::GroupPtr& into);
 

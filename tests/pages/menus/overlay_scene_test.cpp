@@ -92,6 +92,10 @@ const FadeRow kFadeRows[] = {
     {.name = "pages", .isModal = false, .fadeIn = 400, .hideFade = 250},
     {.name = "help", .isModal = true, .fadeIn = 100, .hideFade = 100},
     {.name = "discover", .isModal = true, .fadeIn = 400, .hideFade = 250},
+    {.name = "slide2", .isModal = true, .fadeIn = 0, .hideFade = 100},
+    {.name = "slide", .isModal = true, .fadeIn = 400, .hideFade = 250},
+    {.name = "game", .isModal = true, .fadeIn = 400, .hideFade = 250},
+    {.name = "voice", .isModal = false, .fadeIn = 400, .hideFade = 400},
 };
 
 class OverlayFadeTest : public OverlayTest, public testing::WithParamInterface<FadeRow> {};
@@ -104,9 +108,11 @@ TEST_P(OverlayFadeTest, FadesInAndHidesOverItsTimes) {
   EXPECT_EQ(request.time, row.fadeIn);
   overlays().show(overlayPath(row.name), request);
   auto view = overlays().shown()->view();
-  h().wait(row.fadeIn / 2);
-  EXPECT_GT(view->alpha, 0);
-  EXPECT_LT(view->alpha, 1);
+  if (row.fadeIn > 0) {
+    h().wait(row.fadeIn / 2);
+    EXPECT_GT(view->alpha, 0);
+    EXPECT_LT(view->alpha, 1);
+  }
   h().wait(row.fadeIn / 2 + 20);
   EXPECT_DOUBLE_EQ(view->alpha, 1);
 
@@ -118,6 +124,16 @@ TEST_P(OverlayFadeTest, FadesInAndHidesOverItsTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, OverlayFadeTest, testing::ValuesIn(kFadeRows), harness::rowName);
+
+TEST_F(OverlayTest, CloseWithATimeOfItsOwnTakesThatTime) {
+  bootOverlays();
+  overlays().show(overlayPath("game"), overlayRequest("game"));
+  h().wait(500);
+  overlays().shown()->hideOverlay(1);
+  overlays().shown()->hideOverlay();  // a second close while the first runs changes nothing
+  h().wait(2 * platform::Runtime::kFrameMs);
+  EXPECT_EQ(shown(), "");
+}
 
 TEST_F(OverlayTest, ReopenedOverlayStartsAfresh) {
   bootOverlays();
