@@ -1,5 +1,7 @@
 #include "framework/stage_record.hpp"
 
+#include <iterator>
+
 namespace book {
 
 StageRecord imageRecord(const std::string& name, const std::string& file, double x, double y,
@@ -13,6 +15,11 @@ StageRecord imageRecord(const std::string& name, const std::string& file, double
 StageRecord skeletonRecord(const std::string& name, const std::string& data, double x, double y,
                            double scale) {
   return {.gen = "spine", .name = name, .x = x, .y = y, .scale = scale, .data = data};
+}
+
+void append(StageList& list, StageList records) {
+  list.insert(list.end(), std::make_move_iterator(records.begin()),
+              std::make_move_iterator(records.end()));
 }
 
 }  // namespace book

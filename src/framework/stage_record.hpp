@@ -143,5 +143,7 @@ StageRecord imageRecord(const std::string& name, const std::string& file, double
                         double w, double h, const Components& tint = {});
 StageRecord skeletonRecord(const std::string& name, const std::string& data, double x, double y,
                            double scale);
+// Adds `records` at the end of `list`, in their order: a list written in runs.
+void append(StageList& list, StageList records);
 
 }  // namespace book

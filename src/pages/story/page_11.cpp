@@ -31,9 +31,6 @@ constexpr std::array<Entrance, 3> kEntrances = {{{"weasel", "weaselIn", "must01"
 
 constexpr int kAnimals = 3;
 
-const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                           {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 }  // namespace
 
 // Heights, sizes and places the table leaves open are chosen for the scene: the sky's rects

@@ -18,9 +18,6 @@ namespace {
 const std::vector<std::string> kFarmCalls = {"chirp1", "chirp2", "chirp3",
                                              "chirp4", "chirp5", "chirp6"};
 
-const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                           {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 // A flame sprite: six frames of `w` x `h` stacked down its sheet with a margin of 2, run in
 // 600 ms without end.
 StageRecord flame(const std::string& name, const std::string& sheet, int w, int h, int sheetW,

@@ -65,8 +65,7 @@ void Page13::declareStages() {
   StageRecord zeko1 = idleBird("zeko1", 5, 260 * scale, 720, 0.16, "page13");
   zeko1.group = "zekos";
   StageRecord zeko2 = idleBird("zeko2", 6, 420 * scale, 700, 0.16, "page13");
-  zeko2.attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+  zeko2.attach = kOpenBeak;
 
   stages["setup"] = {
       {.gen = "rect",

@@ -57,8 +57,7 @@ void Page14::declareStages() {
   zeko1.group = "zekos";
   zeko1.flipX = true;
   StageRecord zeko2 = idleBird("zeko2", "h2_", 1480, 540, 0.25, "page14", "14_zeko");
-  zeko2.attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+  zeko2.attach = kOpenBeak;
   StageRecord tree = opening(image("tree_low", 1400, 1100, 600, 900), "tree");
   tree.gX = screenRight - 600;
   StageRecord hill2 = {.gen = "rect",

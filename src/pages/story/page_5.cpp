@@ -10,9 +10,6 @@ namespace book {
 
 namespace {
 
-const std::vector<AttachPair> kShadow = {{"shadow", "zeko_big/shadow1"}};
-const std::vector<AttachPair> kBeaksM = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                         {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
 const std::vector<AttachPair> kBeaksM2 = {{"zeko_big/beak_low", "zeko_big/beak_low_m2"},
                                           {"zeko_big/beak_top", "zeko_big/beak_top_m2"}};
 
@@ -38,11 +35,11 @@ void Page5::declareStages() {
 
   StageRecord zeko1 = idleBird("zeko1", 1, 300 * scale, 930, 0.1, "page5");
   zeko1.group = "zekoBck";
-  zeko1.attach = kShadow;
-  zeko1.attach.insert(zeko1.attach.end(), kBeaksM.begin(), kBeaksM.end());
+  zeko1.attach = kBirdShadow;
+  zeko1.attach.insert(zeko1.attach.end(), kOpenBeak.begin(), kOpenBeak.end());
   StageRecord zeko2 = idleBird("zeko2", 3, 1340 * scale, 960, 0.15, "page5");
   zeko2.flipX = true;
-  zeko2.attach = kShadow;
+  zeko2.attach = kBirdShadow;
   page5.push_back(zeko1);
   page5.push_back(zeko2);
 
@@ -85,13 +82,13 @@ void Page5::declareStages() {
   zeko4.flipX = true;
   zeko4.scheme = "albino";
   StageRecord zeko5 = idleBird("zeko5", 1, 1460 * scale, 1230, 0.25, "page5");
-  zeko5.attach = kShadow;
+  zeko5.attach = kBirdShadow;
   StageRecord zeko6 = idleBird("zeko6", 2, 1700 * scale, 1330, 0.25, "page5");
-  zeko6.attach = kBeaksM;
+  zeko6.attach = kOpenBeak;
   StageRecord hero1 = idleBird("zeko2_1", 2, 480 * scale, 1380, 0.2, "page5", "zeko_5b");
   hero1.flipX = true;
   StageRecord hero2 = idleBird("zeko2_2", 1, 1000 * scale, 1420, 0.25, "page5", "zeko_5b");
-  hero2.attach = kBeaksM;
+  hero2.attach = kOpenBeak;
   StageRecord hero3 = idleBird("zeko2_3", 1, 1300 * scale, 1450, 0.25, "page5", "zeko_5b");
   for (const StageRecord& record : {zeko3, zeko4, zeko5, zeko6, hero1, hero2, hero3})
     page5.push_back(record);

@@ -99,9 +99,7 @@ void Page6::declareStages() {
                        .scheme = std::string(bird.name) == "zeko7" ? "albino" : "page5",
                        .pose = idleAnimation(bird.tag, 1),
                        .flipX = bird.flipX};
-    if (bird.beaks)
-      record.attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                       {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+    if (bird.beaks) record.attach = kOpenBeak;
     if (bird.tail != 0) record.setRotation = BoneRotation{"tail", bird.tail};
     if (&bird == &kBirds[0]) record.group = "zekos";
     setup.push_back(record);

@@ -17,9 +17,6 @@ const FillKey kDarkBlue = {0.196, 0.345, 0.435};
 const std::vector<std::string> kCanopyCalls = {"chirp3", "chirp4", "chirp5", "chirp6",
                                                "cry3",   "flute3", "male6"};
 
-const std::vector<AttachPair> kBeaks = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                        {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 // What a bird's x is measured from: the left edge, the right edge (leftwards) or the centre.
 enum class From { Left, Right, Centre };
 
@@ -54,7 +51,7 @@ void Page7::declareStages() {
   auto bird = [w, cx](const CanopyBird& b) {
     const double x = b.from == From::Left ? b.x : b.from == From::Right ? w - b.x : cx + b.x;
     StageRecord record = idleBird("zeko" + std::to_string(b.n), b.tag, x, b.y, 0.3, "page7");
-    if (b.beaks) record.attach = kBeaks;
+    if (b.beaks) record.attach = kOpenBeak;
     record.flipX = b.mirrored;
     return record;
   };

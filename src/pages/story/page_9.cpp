@@ -13,9 +13,6 @@ const FillKey kNightSky = {0.282, 0.278, 0.4};
 const FillKey kLowerSky = {0.314, 0.314, 0.447};
 const FillKey kTrunk = {0.176, 0.165, 0.165};
 
-const std::vector<AttachPair> kBeaks = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                        {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 // The slots a bird shows without: an empty attachment name leaves the slot bare.
 const std::vector<std::string> kNoTail = {"zeko_big/tail1", "zeko_big/tail_tip1"};
 const std::vector<std::string> kNoTailNoLegs = {"zeko_big/tail1", "zeko_big/leg_low",
@@ -78,7 +75,7 @@ void Page9::declareStages() {
   auto bird = [](int n, const NightBird& b, double x) {
     StageRecord record = idleBird("zeko" + std::to_string(n), b.tag, x, b.y, b.scale, "page9");
     for (const auto& slot : b.bare) record.attach.push_back({slot, ""});
-    if (b.beaks) record.attach.insert(record.attach.end(), kBeaks.begin(), kBeaks.end());
+    if (b.beaks) record.attach.insert(record.attach.end(), kOpenBeak.begin(), kOpenBeak.end());
     record.flipX = b.mirrored;
     return record;
   };

@@ -14,6 +14,9 @@ const std::vector<std::string> kChorusCalls = {
     "chatter3", "male3",  "male6",   "male4",  "chatter2", "male5",   "male7"};
 const std::vector<std::string> kChirpCalls = {"chirp3", "chirp4", "chirp5", "chirp6", "chatter4"};
 const std::vector<std::string> kAlarmCalls = {"excite1", "excite2", "cry4", "chatter2", "male5"};
+const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
+                                           {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+const std::vector<AttachPair> kBirdShadow = {{"shadow", "zeko_big/shadow1"}};
 
 namespace {
 

@@ -26,6 +26,10 @@ extern const std::vector<std::string> kChorusCalls;  // the chorus of 21 calls
 extern const std::vector<std::string> kChirpCalls;   // "chirp3" to "chirp6" and "chatter4"
 extern const std::vector<std::string> kAlarmCalls;   // looped when a threat enters
 
+// The attachments that recur on the birds' skeletons: the beak drawn open, and the shadow.
+extern const std::vector<AttachPair> kOpenBeak;
+extern const std::vector<AttachPair> kBirdShadow;
+
 // The narration of the current part and what its end opens. With no wait the target comes on
 // inside the narration's completion; with a wait, a timer under `key` switches it on after
 // `waitOff` ms when narration is off at that moment, else after `waitOn` ms (a fixed delay
