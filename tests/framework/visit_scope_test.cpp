@@ -54,6 +54,20 @@ TEST_F(VisitScopeTest, CountedTimerFiresItsCountAndTellsEachFiring) {
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
 }
 
+// A repeat falls due a whole interval after the last one fell due, not after it ran: with
+// 70 ms between frames of 16.7 ms, each firing lies in the first frame at or after n x 70 ms.
+TEST_F(VisitScopeTest, CountedTimerKeepsItsBeatOverFrames) {
+  const double start = h.now();
+  std::vector<double> firedAfter;
+  visit.every("beat", 70, 6, [&](int) { firedAfter.push_back(h.now() - start); });
+  h.wait(1000);
+  ASSERT_EQ(firedAfter.size(), 6u);
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_GE(firedAfter[n - 1], n * 70 - 1e-6) << "firing " << n;
+    EXPECT_LT(firedAfter[n - 1], n * 70 + kFrame) << "firing " << n;
+  }
+}
+
 TEST_F(VisitScopeTest, ListenersByMemberGoAtTheEnd) {
   struct Owner {
     int heard = 0;
