@@ -147,5 +147,20 @@ TEST_F(VisitScopeTest, PageCancelSparesAHeldVisit) {
   EXPECT_DOUBLE_EQ(moved->x, 100);
 }
 
+// The panel's pause holds the page's tweens, a tween the page starts while it is open too;
+// the panel's own slide (a tween of the HUD) runs on.
+TEST_F(VisitScopeTest, ATweenStartedWhileTheBookIsPausedStandsStillUntilTheResume) {
+  h.gal().isPaused = true;
+  h.gal().pauseAll();
+  const double from = target->x;
+  visit.tween({.obj = target, .time = 0.5, .x = from + 100});
+  h.wait(1000);
+  EXPECT_DOUBLE_EQ(target->x, from);
+  h.gal().isPaused = false;
+  h.gal().resumeAll();
+  h.wait(600);
+  EXPECT_DOUBLE_EQ(target->x, from + 100);
+}
+
 }  // namespace
 }  // namespace book
