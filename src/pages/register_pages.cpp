@@ -1,5 +1,9 @@
 #include "pages/register_pages.hpp"
 
+#include "pages/activities/overlay_slide2.hpp"
+#include "pages/activities/overlay_voice.hpp"
+#include "pages/activities/page_fguide.hpp"
+#include "pages/activities/page_interact.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/menus/overlay_credits.hpp"
 #include "pages/menus/overlay_discover.hpp"
@@ -78,6 +82,11 @@ void registerPages(PageRegistry& pages) {
             [](const EngineServices& services) { return std::make_unique<Page20>(services); });
   pages.add(pageModulePath("21"),
             [](const EngineServices& services) { return std::make_unique<Page21>(services); });
+  pages.add(pageModulePath("fguide"),
+            [](const EngineServices& services) { return std::make_unique<PageFguide>(services); });
+  pages.add(pageModulePath("interact"), [](const EngineServices& services) {
+    return std::make_unique<PageInteract>(services);
+  });
 }
 
 namespace {
@@ -98,6 +107,8 @@ void registerOverlays(Overlays& overlays) {
   addOverlay<OverlayHelp>(overlays, "help");
   addOverlay<OverlayVantle>(overlays, "vantle");
   addOverlay<OverlayDiscover>(overlays, "discover");
+  addOverlay<OverlaySlide2>(overlays, "slide2");
+  addOverlay<OverlayVoice>(overlays, "voice");
 }
 
 }  // namespace book

@@ -250,6 +250,44 @@ TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
   EXPECT_GT(ink, 10);
 }
 
+// A rectangle's image fill whose file is missing looks like a missing image; a fill, found or
+// not, is tinted by its colour, so a black fill colour draws a silhouette.
+TEST_P(RenderTest, ImageFillsAreTintedAndAMissingOneIsAStandIn) {
+  rig.writeImage("red.png", filled(4, 4, {255, 0, 0, 255}));
+  auto found = rig.display.newRect(rig.layer(), 60, 60, 80, 60);
+  found->fill = Paint::image("red.png");
+  found->fill.color = {0.5, 0.5, 0.5, 1};
+  auto missing = rig.display.newRect(rig.layer(), 190, 60, 80, 60);
+  missing->fill = Paint::image("images/absent_fill.png");
+  auto silhouette = rig.display.newRect(rig.layer(), 190, 150, 60, 40);
+  silhouette->fill = Paint::image("images/absent_fill.png");
+  silhouette->fill.color = {0, 0, 0, 1};
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 60, 60, 128, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 160, 40, 199, 204, 214, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 151, 60, 64, 64, 77, kTolerance);  // the outline
+  EXPECT_PIXEL_NEAR(*frame, 166, 135, 0, 0, 0, kTolerance);
+  int ink = 0;  // the label
+  for (int y = 50; y < 70; ++y)
+    for (int x = 155; x < 225; ++x) ink += frame->at(x, y)[0] < 120 ? 1 : 0;
+  EXPECT_GT(ink, 10);
+}
+
+// A stand-in is displaced with its image's corners, as the image itself would be.
+TEST_P(RenderTest, AStandInFollowsItsCornerOffsets) {
+  auto image = rig.display.newImage(rig.layer(), "images/absent.png", 60, 60);
+  image->x = 40, image->y = 96;
+  // All four corners 120 to the right, and the right-hand ones 40 lower.
+  image->corners = {120, 0, 120, 0, 120, 40, 120, 40};
+  auto frame = rig.renderer.capture();
+  ASSERT_TRUE(frame);
+  EXPECT_PIXEL_NEAR(*frame, 40, 96, 0, 0, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 140, 88, 199, 204, 214, kTolerance);
+  EXPECT_PIXEL_NEAR(*frame, 185, 72, 0, 0, 0, kTolerance);  // above the lowered right edge
+  EXPECT_PIXEL_NEAR(*frame, 185, 155, 199, 204, 214, kTolerance);
+}
+
 // Draws of one texture are drawn together only where nothing else lies between them, and
 // a draw reaching off the window is still drawn where it is on it.
 TEST_P(RenderTest, DrawsSharingATextureKeepTheirOrder) {

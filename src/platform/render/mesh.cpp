@@ -33,7 +33,8 @@ SDL_Color toSdl(const Color& c, double alpha, bool premultiply) {
 }
 
 SDL_Color Shading::colorAt(Point p) const {
-  if (paint.kind == Paint::Kind::Image) return toSdl({1, 1, 1, 1}, alpha, premultiply);
+  // An image fill is tinted by the paint's colour, white unless a program sets it.
+  if (paint.kind == Paint::Kind::Image) return toSdl(paint.color, alpha, premultiply);
   if (paint.kind != Paint::Kind::Gradient) return toSdl(paint.color, alpha, premultiply);
   double w = box.width(), h = box.height();
   double t = 0;

@@ -16,7 +16,7 @@ namespace {
 constexpr Color kStandInFace{0.78, 0.8, 0.84, 1};
 constexpr Color kStandInInk{0.25, 0.25, 0.3, 1};
 constexpr double kStandInOutlinePixels = 2;
-// What an image fill whose file is missing shows.
+// What a non-rectangular shape whose image fill is missing shows.
 constexpr Color kMissingFill{0.8, 0.8, 0.8, 1};
 
 // The part of an image's texture on show, in texture pixels.
@@ -92,7 +92,9 @@ double pixelScale(const Matrix& m) {
 }
 
 Color tintOf(const DisplayObject& object) {
-  return object.fill.kind == Paint::Kind::Solid ? object.fill.color : Color{};
+  const bool tinted =
+      object.fill.kind == Paint::Kind::Solid || object.fill.kind == Paint::Kind::Image;
+  return tinted ? object.fill.color : Color{};
 }
 
 Painter::Painter(SDL_Renderer* renderer, bool software, Display& display, const Filters& filters)
@@ -230,8 +232,13 @@ void Painter::drawShape(const DisplayObject& shape, const Matrix& m, double alph
         texture = textures_.file(*file, blend.premultiplied);
       if (!texture) paint = Paint::solid(kMissingFill);
     }
-    addFan(mesh_, contour(0), m, Shading{paint, box, alpha, blend.premultiplied});
-    submit(texture, blend);
+    if (!texture && shape.fill.kind == Paint::Kind::Image && isRect && radius <= 0) {
+      // A plain rectangle without its picture looks like an image without its file.
+      drawStandIn(shape, std::filesystem::path(shape.fill.imagePath).filename().string(), m, alpha);
+    } else {
+      addFan(mesh_, contour(0), m, Shading{paint, box, alpha, blend.premultiplied});
+      submit(texture, blend);
+    }
   }
   if (stroke > 0) {
     SDL_Color color = toSdl(shape.stroke.color, alpha, blend.premultiplied);
@@ -277,29 +284,67 @@ void Painter::drawImage(const Image& image, const Matrix& m, double alpha) {
 void Painter::drawStandIn(const DisplayObject& object, const std::string& label, const Matrix& m,
                           double alpha) {
   Bounds box = object.localBounds();
+  // Corner offsets move the box's corners; every point inside moves with them, bilinearly.
+  CornerOffsets corners{};
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    corners[i] = object.cornerOffset(static_cast<Prop>(static_cast<int>(Prop::Corner1X) + i));
+  auto moved = [&](Point p) {
+    double u = box.width() > 0 ? (p.x - box.xMin) / box.width() : 0;
+    double v = box.height() > 0 ? (p.y - box.yMin) / box.height() : 0;
+    const std::array<double, 4> weight{(1 - u) * (1 - v), (1 - u) * v, u * v, u * (1 - v)};
+    for (std::size_t k = 0; k < 4; ++k) {
+      p.x += weight[k] * corners[2 * k];
+      p.y += weight[k] * corners[2 * k + 1];
+    }
+    return p;
+  };
+  auto outline = [&](const Bounds& b) {
+    std::vector<Point> contour = roundedRectContour(b, 0, 0);
+    for (Point& p : contour) p = moved(p);
+    return contour;
+  };
+
+  const std::vector<Point> drawn = outline(box);
   Color tint = tintOf(object);
   Color face{kStandInFace.r * tint.r, kStandInFace.g * tint.g, kStandInFace.b * tint.b, tint.a};
   Blend blend = blendFor("", false, software_);
-  addFan(mesh_, roundedRectContour(box, 0, 0), m, Shading{Paint::solid(face), box, alpha});
+  addFan(mesh_, drawn, m, Shading{Paint::solid(face), box, alpha});
   submit(nullptr, blend);
 
-  double outline = std::min(kStandInOutlinePixels / std::max(pixelScale(m), 1e-6),
-                            std::min(box.width(), box.height()) / 2);
-  Bounds inner{box.xMin + outline, box.yMin + outline, box.xMax - outline, box.yMax - outline};
+  // The outline keeps its width in pixels however far the corners stretch the box.
+  double drawnArea = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const Point& a = drawn[i];
+    const Point& b = drawn[(i + 1) % drawn.size()];
+    drawnArea += a.x * b.y - b.x * a.y;
+  }
+  const double stretch =
+      std::sqrt(std::abs(drawnArea) / 2 / std::max(box.width() * box.height(), 1e-9));
+  double ring = std::min(kStandInOutlinePixels / std::max(pixelScale(m) * stretch, 1e-6),
+                         std::min(box.width(), box.height()) / 2);
+  Bounds inner{box.xMin + ring, box.yMin + ring, box.xMax - ring, box.yMax - ring};
   SDL_Color ink = toSdl(kStandInInk, alpha * tint.a, false);
-  addRing(mesh_, roundedRectContour(inner, 0, 0), roundedRectContour(box, 0, 0), m, ink);
+  addRing(mesh_, outline(inner), drawn, m, ink);
   submit(nullptr, blend);
 
   int size = static_cast<int>(std::clamp(box.height() * 0.15, 8.0, 32.0));
   const Texture* text = textures_.text(display_.fonts().open(Fonts::kSystemFont, size), label);
   if (!text) return;
   // The label is shrunk to fit inside the outline when it is wider.
-  double fit = std::min(1.0, (inner.width() - 2 * outline) / std::max(1, text->width));
+  double fit = std::min(1.0, (inner.width() - 2 * ring) / std::max(1, text->width));
   if (fit <= 0) return;
   double w = text->width * fit, h = text->height * fit;
   Bounds at{box.centerX() - w / 2, box.centerY() - h / 2, box.centerX() + w / 2,
             box.centerY() + h / 2};
-  drawTexture(*text, at, {}, {}, m, ink, blend);
+  CornerOffsets labelCorners{};
+  const std::array<Point, 4> atCorners{Point{at.xMin, at.yMin}, Point{at.xMin, at.yMax},
+                                       Point{at.xMax, at.yMax}, Point{at.xMax, at.yMin}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    Point p = moved(atCorners[k]);
+    labelCorners[2 * k] = p.x - atCorners[k].x;
+    labelCorners[2 * k + 1] = p.y - atCorners[k].y;
+  }
+  drawTexture(*text, at, {}, labelCorners, m, ink, blend);
 }
 
 void Painter::drawText(const Text& text, const Matrix& m, double alpha) {

@@ -75,7 +75,8 @@ class Painter {
   void drawShape(const DisplayObject& shape, const Matrix& toPixels, double alpha);
   void drawLine(const Polyline& line, const Matrix& toPixels, double alpha);
   void drawImage(const Image& image, const Matrix& toPixels, double alpha);
-  // A flat tinted box with its outline and a label, in place of an image that is missing.
+  // A flat tinted box with its outline and a label, in place of an image that is missing, or
+  // of a rectangle's missing image fill; its corners move with the object's corner offsets.
   void drawStandIn(const DisplayObject& object, const std::string& label, const Matrix& toPixels,
                    double alpha);
   void drawText(const Text& text, const Matrix& toPixels, double alpha);
@@ -100,7 +101,7 @@ class Painter {
 
 // Pixels per local unit of a transform (the square root of its area scale).
 double pixelScale(const Matrix& m);
-// The object's tint: its fill colour when the fill is solid, else white.
+// The object's tint: its fill colour when the fill is solid or an image, else white.
 Color tintOf(const DisplayObject& object);
 
 }  // namespace platform
