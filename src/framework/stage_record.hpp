@@ -135,4 +135,15 @@ struct StageRecord {
 
 using StageList = std::vector<StageRecord>;
 
+// The two records a stage list holds most: an image `name` of `w` x `h` centred at (x, y),
+// drawn from `file` (a path below the images folder) and filled with `tint` when one is given,
+// and a skeleton `name` of the data `data` at (x, y), scaled by `scale`. Further keys are set
+// on the returned record.
+StageRecord imageRecord(const std::string& name, const std::string& file, double x, double y,
+                        double w, double h, const Components& tint = {});
+StageRecord skeletonRecord(const std::string& name, const std::string& data, double x, double y,
+                           double scale);
+// Adds `records` at the end of `list`, in their order: a list written in runs.
+void append(StageList& list, StageList records);
+
 }  // namespace book

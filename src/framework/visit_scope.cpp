@@ -83,7 +83,10 @@ void VisitScope::tween(TweenRequest request) {
   const bool autoTag = request.autoTag;
   animpresets_.create(request);
   if (autoTag) return;
-  if (auto handle = gal_.transition(tag); handle && handle->running()) {
+  auto handle = gal_.transition(tag);
+  // The panel's pause holds the page's tweens: one the page starts while it is open waits too.
+  if (handle && !holder_ && gal_.isPaused) platform_.runtime.tweens.pause(handle);
+  if (handle && handle->running()) {
     gal_.holdTransition(handle, holder_);
     std::erase_if(tweens_, [](const auto& kept) { return !kept->running(); });
     tweens_.push_back(handle);

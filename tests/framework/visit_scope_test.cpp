@@ -54,6 +54,20 @@ TEST_F(VisitScopeTest, CountedTimerFiresItsCountAndTellsEachFiring) {
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
 }
 
+// A repeat falls due a whole interval after the last one fell due, not after it ran: with
+// 70 ms between frames of 16.7 ms, each firing lies in the first frame at or after n x 70 ms.
+TEST_F(VisitScopeTest, CountedTimerKeepsItsBeatOverFrames) {
+  const double start = h.now();
+  std::vector<double> firedAfter;
+  visit.every("beat", 70, 6, [&](int) { firedAfter.push_back(h.now() - start); });
+  h.wait(1000);
+  ASSERT_EQ(firedAfter.size(), 6u);
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_GE(firedAfter[n - 1], n * 70 - 1e-6) << "firing " << n;
+    EXPECT_LT(firedAfter[n - 1], n * 70 + kFrame) << "firing " << n;
+  }
+}
+
 TEST_F(VisitScopeTest, ListenersByMemberGoAtTheEnd) {
   struct Owner {
     int heard = 0;
@@ -131,6 +145,21 @@ TEST_F(VisitScopeTest, PageCancelSparesAHeldVisit) {
   h.wait(300);
   EXPECT_EQ(ran, (std::vector<std::string>{"hud"}));
   EXPECT_DOUBLE_EQ(moved->x, 100);
+}
+
+// The panel's pause holds the page's tweens, a tween the page starts while it is open too;
+// the panel's own slide (a tween of the HUD) runs on.
+TEST_F(VisitScopeTest, ATweenStartedWhileTheBookIsPausedStandsStillUntilTheResume) {
+  h.gal().isPaused = true;
+  h.gal().pauseAll();
+  const double from = target->x;
+  visit.tween({.obj = target, .time = 0.5, .x = from + 100});
+  h.wait(1000);
+  EXPECT_DOUBLE_EQ(target->x, from);
+  h.gal().isPaused = false;
+  h.gal().resumeAll();
+  h.wait(600);
+  EXPECT_DOUBLE_EQ(target->x, from + 100);
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ std::string birdName(std::size_t index) {
 // birds; "part2" the text and the button of the day.
 void Page1::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
 
   StageList setup = treeFrame({.w = w, .h = h, .cx = cx, .cy = cy});
   setup.insert(

@@ -37,21 +37,11 @@ void Page10::declareStages() {
   list.push_back({.group = "dapple", .gY = 450});
   list.push_back({.group = "rays", .gY = 160});
   for (const SmallBird& bird : kBirds) {
-    StageRecord record{.gen = "spine",
-                       .name = bird.name,
-                       .tag = bird.tag,
-                       .x = bird.x * scale,
-                       .y = bird.y,
-                       .scale = bird.scale,
-                       .data = "zeko_big",
-                       .attach = {{"shadow", "zeko_big/shadow1"}},
-                       .scheme = "page10",
-                       .pose = idleAnimation(bird.tag, 1),
-                       .flipX = bird.mirrored};
-    if (bird.beaks) {
-      record.attach.push_back({"zeko_big/beak_low", "zeko_big/beak_low_m"});
-      record.attach.push_back({"zeko_big/beak_top", "zeko_big/beak_top_m"});
-    }
+    StageRecord record =
+        idleBird(bird.name, bird.tag, bird.x * scale, bird.y, bird.scale, "page10");
+    record.attach = kBirdShadow;
+    record.flipX = bird.mirrored;
+    if (bird.beaks) record.attach.insert(record.attach.end(), kOpenBeak.begin(), kOpenBeak.end());
     if (&bird == &kBirds[0]) record.group = "zekos";
     list.push_back(record);
   }

@@ -31,9 +31,6 @@ constexpr std::array<Entrance, 3> kEntrances = {{{"weasel", "weaselIn", "must01"
 
 constexpr int kAnimals = 3;
 
-const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                           {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 }  // namespace
 
 // Heights, sizes and places the table leaves open are chosen for the scene: the sky's rects
@@ -41,25 +38,6 @@ const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_
 // branches of the tree at the right edge.
 void Page11::declareStages() {
   const double W = screenWidth, H = screenHeight;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto picture = [](const std::string& name, const std::string& file, double x, double y, double w,
-                    double h) -> StageRecord {
-    return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = file};
-  };
-  auto bird = [](const std::string& name, int tag, double x, double y) -> StageRecord {
-    return {.gen = "spine",
-            .name = name,
-            .tag = tag,
-            .x = x,
-            .y = y,
-            .scale = 0.3,
-            .data = "zeko_big",
-            .scheme = "page11",
-            .pose = idleAnimation(tag, 1)};
-  };
-  auto mustelid = [](const std::string& name, double x, double y) -> StageRecord {
-    return {.gen = "spine", .name = name, .x = x, .y = y, .scale = 0.8, .data = "11_" + name};
-  };
   auto button = [](const std::string& animal, double x, double y, double w, double h,
                    AnchorKey anchor) -> StageRecord {
     return {.gen = "button",
@@ -83,23 +61,23 @@ void Page11::declareStages() {
                      .fill = {0.58, 0.74, 0.47},
                      .gX = screenCenterX,
                      .gW = W};
-  StageRecord zeko1 = bird("zeko1", 3, W - 1393, 1010);
+  StageRecord zeko1 = idleBird("zeko1", 3, W - 1393, 1010, 0.3, "page11");
   zeko1.group = "zekos";
   zeko1.flipX = true;
   zeko1.attach = kOpenBeak;
-  StageRecord zeko2 = bird("zeko2", 6, W - 1438, 720);
+  StageRecord zeko2 = idleBird("zeko2", 6, W - 1438, 720, 0.3, "page11");
   zeko2.group = "zekosBack";
   zeko2.flipX = true;
-  StageRecord zeko4 = bird("zeko4", 8, W - 788, 880);
+  StageRecord zeko4 = idleBird("zeko4", 8, W - 788, 880, 0.3, "page11");
   zeko4.setRotation = BoneRotation{"tail", 100};
-  StageRecord zeko5 = bird("zeko5", 4, W - 448, 600);
+  StageRecord zeko5 = idleBird("zeko5", 4, W - 448, 600, 0.3, "page11");
   zeko5.flipX = true;
   zeko5.attach = kOpenBeak;
-  StageRecord trunk = picture("branches2", img("branches2"), 1380, 560, 1340, 760);
+  StageRecord trunk = image("branches2", 1380, 560, 1340, 760);
   trunk.group = "tree";
   trunk.gAnchor = {1, 0.5};
   trunk.gX = screenRight;
-  StageRecord stoat = mustelid("stoat", W - 424, screenBottom + 55);
+  StageRecord stoat = skeletonRecord("stoat", "11_stoat", W - 424, screenBottom + 55, 0.8);
   stoat.group = "mustelids";
   stoat.gAlpha = 0;
   StageRecord stoatBtn = button("stoat", W - 400, H, 700, 600, {0.5, 1});
@@ -122,15 +100,15 @@ void Page11::declareStages() {
        .h = 600,
        .fill = {0.74, 0.86, 0.60}},
       // The upper strips are mirrored vertically: they darken the sky towards its top.
-      picture("grad1_1", "shared/grad1", 512, 200, 1024, -400),
-      picture("grad1_2", "shared/grad1", 1536, 200, 1024, -400),
-      picture("grad1_3", "shared/grad1", 512, 1300, 1024, 472),
-      picture("grad1_4", "shared/grad1", 1536, 1300, 1024, 472),
-      picture("hill", img("hill"), 1024, 1250, 2048, 572),
-      picture("cloud_4", img("cloud_4"), 1560, 420, 760, 260),
-      picture("cloud_l2", img("cloud_l2"), 560, 560, 900, 300),
-      picture("cloud_l1", img("cloud_l1"), 320, 760, 700, 260),
-      picture("cloud_top", img("cloud_top"), 1024, 110, 2048, 220),
+      imageRecord("grad1_1", "shared/grad1", 512, 200, 1024, -400),
+      imageRecord("grad1_2", "shared/grad1", 1536, 200, 1024, -400),
+      imageRecord("grad1_3", "shared/grad1", 512, 1300, 1024, 472),
+      imageRecord("grad1_4", "shared/grad1", 1536, 1300, 1024, 472),
+      image("hill", 1024, 1250, 2048, 572),
+      image("cloud_4", 1560, 420, 760, 260),
+      image("cloud_l2", 560, 560, 900, 300),
+      image("cloud_l1", 320, 760, 700, 260),
+      image("cloud_top", 1024, 110, 2048, 220),
       fullScreenButton(
           "cloudBtn",
           [this](const TapRecord& tap) {
@@ -140,21 +118,21 @@ void Page11::declareStages() {
           "cloud"),
       zeko2,
       trunk,
-      picture("branches1", img("branches1"), 1300, 900, 1440, 560),
-      picture("trunk_top", img("trunk_top"), 1760, 420, 320, 840),
-      picture("trunk_low", img("trunk_low"), 1838, 1180, 420, 712),
-      picture("vines_rb", "pg1/vines_rb", 1898, 1150, 300, 700),
-      picture("vines_rm", "pg1/vines_rm", 1948, 700, 200, 600),
-      picture("vines_rt", "pg1/vines_rt", 1898, 260, 300, 520),
-      picture("vines_l2", "pg1/vines_l2", 900, 420, 200, 500),
-      picture("vines_l1", "pg1/vines_l1", 700, 360, 160, 420),
+      image("branches1", 1300, 900, 1440, 560),
+      image("trunk_top", 1760, 420, 320, 840),
+      image("trunk_low", 1838, 1180, 420, 712),
+      imageRecord("vines_rb", "pg1/vines_rb", 1898, 1150, 300, 700),
+      imageRecord("vines_rm", "pg1/vines_rm", 1948, 700, 200, 600),
+      imageRecord("vines_rt", "pg1/vines_rt", 1898, 260, 300, 520),
+      imageRecord("vines_l2", "pg1/vines_l2", 900, 420, 200, 500),
+      imageRecord("vines_l1", "pg1/vines_l1", 700, 360, 160, 420),
       zeko1,
-      bird("zeko3", 1, W - 926, 690),
+      idleBird("zeko3", 1, W - 926, 690, 0.3, "page11"),
       zeko4,
       zeko5,
       stoat,
-      mustelid("weasel", 0, screenCenterY),
-      mustelid("ferret", W - 524, screenTop),
+      skeletonRecord("weasel", "11_weasel", 0, screenCenterY, 0.8),
+      skeletonRecord("ferret", "11_ferret", W - 524, screenTop, 0.8),
       stoatBtn,
       button("weasel", 0, screenCenterY, 800, 300, {0, 0.5}),
       button("ferret", W - 300, 0, 600, 300, {1, 0}),

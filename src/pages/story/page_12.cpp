@@ -18,9 +18,6 @@ namespace {
 const std::vector<std::string> kFarmCalls = {"chirp1", "chirp2", "chirp3",
                                              "chirp4", "chirp5", "chirp6"};
 
-const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                           {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 // A flame sprite: six frames of `w` x `h` stacked down its sheet with a margin of 2, run in
 // 600 ms without end.
 StageRecord flame(const std::string& name, const std::string& sheet, int w, int h, int sheetW,
@@ -50,22 +47,6 @@ constexpr double kStepShare = 0.03;
 // right edge at 2048, with `flame2` 428 left of it, under the plume once the pan has ended.
 void Page12::declareStages() {
   const double W = screenWidth, H = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto picture = [this](const std::string& name, double x, double y, double w,
-                        double h) -> StageRecord {
-    return {
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = imgDir + name};
-  };
-  auto bird = [](const std::string& name, int tag, double x, double y) -> StageRecord {
-    return {.gen = "spine",
-            .name = name,
-            .tag = tag,
-            .x = x,
-            .y = y,
-            .scale = 0.3,
-            .data = "zeko_big",
-            .scheme = "page1",
-            .pose = idleAnimation(tag, 1)};
-  };
 
   StageList list = {
       {.gen = "rect",
@@ -84,8 +65,8 @@ void Page12::declareStages() {
        .w = 2048,
        .h = 772,
        .fill = {0.78, 0.86, 0.84}},
-      picture("cloud_r", 1500, 300, 800, 260),
-      picture("cloud_l", 500, 420, 700, 240),
+      image("cloud_r", 1500, 300, 800, 260),
+      image("cloud_l", 500, 420, 700, 240),
   };
   for (int i = 0; i < 4; ++i) {
     StageRecord strip = {.gen = "imageRect",
@@ -144,36 +125,33 @@ void Page12::declareStages() {
        .w = 154,
        .h = 472,
        .fill = {0.55, 0.42, 0.22}},
-      picture("bg7", 2400, 800, 900, 500),
-      picture("bg6", 1800, 850, 900, 500),
-      picture("bg5", 1200, 900, 900, 500),
-      picture("bg4", 700, 950, 900, 500),
-      picture("bg3", 450, 1000, 900, 500),
-      picture("bg2", 1600, 1150, 1400, 500),
-      picture("bg1", 1000, 1300, 2000, 472),
-      picture("bush5", 2500, 1250, 500, 300),
-      picture("log", 1900, 1350, 400, 150),
+      image("bg7", 2400, 800, 900, 500),
+      image("bg6", 1800, 850, 900, 500),
+      image("bg5", 1200, 900, 900, 500),
+      image("bg4", 700, 950, 900, 500),
+      image("bg3", 450, 1000, 900, 500),
+      image("bg2", 1600, 1150, 1400, 500),
+      image("bg1", 1000, 1300, 2000, 472),
+      image("bush5", 2500, 1250, 500, 300),
+      image("log", 1900, 1350, 400, 150),
   };
   list.insert(list.end(), landscape.begin(), landscape.end());
 
-  StageRecord bigTree = picture("bigTree", 866.5, 700, 600, 1400);
-  bigTree.imgFile = imgDir + "bigtree";
+  StageRecord bigTree = imageRecord("bigTree", img("bigtree"), 866.5, 700, 600, 1400);
   bigTree.group = "tree2";
-  StageRecord branch = picture("tree1_bch", 572.5, 640, 1145, 1000);
+  StageRecord branch = image("tree1_bch", 572.5, 640, 1145, 1000);
   branch.group = "tree1";
-  StageRecord nestBck = picture("nestBck", 700, 500, 500, 200);
-  nestBck.imgFile = imgDir + "nest_bck";
-  StageRecord zeko1 = bird("zeko1", 1, 560, 470);
+  StageRecord nestBck = imageRecord("nestBck", img("nest_bck"), 700, 500, 500, 200);
+  StageRecord zeko1 = idleBird("zeko1", 1, 560, 470, 0.3, "page1");
   zeko1.group = "zekos";
   zeko1.attach = kOpenBeak;
-  StageRecord zeko3 = bird("zeko3", 6, 670, 460);
+  StageRecord zeko3 = idleBird("zeko3", 6, 670, 460, 0.3, "page1");
   zeko3.attach = kOpenBeak;
   zeko3.attach.push_back({"zeko_big/tail1", ""});
   zeko3.attach.push_back({"zeko_big/tail_tip1", ""});
-  StageRecord zeko4 = bird("zeko4", 6, 780, 470);
+  StageRecord zeko4 = idleBird("zeko4", 6, 780, 470, 0.3, "page1");
   zeko4.flipX = true;
-  StageRecord nestFore = picture("nestFore", 700, 520, 520, 180);
-  nestFore.imgFile = imgDir + "nest_fore";
+  StageRecord nestFore = imageRecord("nestFore", img("nest_fore"), 700, 520, 520, 180);
   list.insert(list.end(), {bigTree,
                            branch,
                            nestBck,
@@ -181,7 +159,7 @@ void Page12::declareStages() {
                            zeko3,
                            zeko4,
                            nestFore,
-                           bird("zeko2", 4, 890, 480),
+                           idleBird("zeko2", 4, 890, 480, 0.3, "page1"),
                            {.gen = "rect",
                             .name = "nextPart",
                             .group = "btns",
@@ -214,9 +192,9 @@ void Page12::declareStages() {
   flame2.scale = 0.7;
   stages["part2"] = {
       btn1,
-      picture("man2", 1700, 1000, 220, 560),
-      picture("man1", 1880, 1010, 240, 600),
-      picture("man3", 1980, 1020, 136, 580),
+      image("man2", 1700, 1000, 220, 560),
+      image("man1", 1880, 1010, 240, 600),
+      image("man3", 1980, 1020, 136, 580),
       flame1,
       flame2,
       {.gen = "imageRect",
@@ -228,7 +206,7 @@ void Page12::declareStages() {
        .h = 361,
        .anchor = {0.5, 1},
        .alpha = 0,
-       .imgFile = imgDir + "plume"},
+       .imgFile = img("plume")},
       textLayer(2),
   };
 }

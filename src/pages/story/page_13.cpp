@@ -22,22 +22,6 @@ const std::vector<std::string> kRocks = {"rocks1", "rocks2", "rocks3", "rocks4",
 // right of the centre, and the birds perch in the cabbage tree at the left.
 void Page13::declareStages() {
   const double W = screenWidth, H = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto picture = [&img](const std::string& name, double x, double y, double w,
-                        double h) -> StageRecord {
-    return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = img(name)};
-  };
-  auto bird = [](const std::string& name, int tag, double size, double x, double y) -> StageRecord {
-    return {.gen = "spine",
-            .name = name,
-            .tag = tag,
-            .x = x,
-            .y = y,
-            .scale = size,
-            .data = "zeko_big",
-            .scheme = "page13",
-            .pose = idleAnimation(tag, 1)};
-  };
 
   StageRecord horizonLeft = {.gen = "imageRect",
                              .name = "horizon_l",
@@ -54,35 +38,34 @@ void Page13::declareStages() {
                              .gW = W + 300,
                              .gH = 800,
                              .gAlpha = 0.25};
-  StageRecord hillR = picture("hill_r", 1500, 1150, 1100, 700);
+  StageRecord hillR = image("hill_r", 1500, 1150, 1100, 700);
   hillR.group = "hills";
   hillR.gAnchor = {0, 0.5};
   hillR.gX = 0;
   hillR.gW = W;
-  StageRecord dude3 = picture("dude3", cx + 966 * scale, 1000, 260, 560);
+  StageRecord dude3 = image("dude3", cx + 966 * scale, 1000, 260, 560);
   dude3.group = "dudes";
   dude3.gAlpha = 0;
-  StageRecord mist = picture("cloud1", 1300, 900, 1500, 760);
+  StageRecord mist = image("cloud1", 1300, 900, 1500, 760);
   mist.group = "clouds";
   mist.gAnchor = {0, 0.5};
   mist.gX = 0;
   mist.gW = W;
-  auto faint = [&picture](const std::string& name, double x, double y, double w, double h) {
-    StageRecord cloud = picture(name, x, y, w, h);
+  auto faint = [this](const std::string& name, double x, double y, double w, double h) {
+    StageRecord cloud = image(name, x, y, w, h);
     cloud.alpha = 0.7;
     return cloud;
   };
-  StageRecord foliR = picture("foli_r", 1700, 1330, 700, 420);
+  StageRecord foliR = image("foli_r", 1700, 1330, 700, 420);
   foliR.group = "foliage";
   foliR.gX = cx;
   foliR.gW = W;
-  StageRecord foliBack = picture("foli_back", 330, 560, 620, 520);
+  StageRecord foliBack = image("foli_back", 330, 560, 620, 520);
   foliBack.group = "cabbage";
-  StageRecord zeko1 = bird("zeko1", 5, 0.16, 260 * scale, 720);
+  StageRecord zeko1 = idleBird("zeko1", 5, 260 * scale, 720, 0.16, "page13");
   zeko1.group = "zekos";
-  StageRecord zeko2 = bird("zeko2", 6, 0.16, 420 * scale, 700);
-  zeko2.attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+  StageRecord zeko2 = idleBird("zeko2", 6, 420 * scale, 700, 0.16, "page13");
+  zeko2.attach = kOpenBeak;
 
   stages["setup"] = {
       {.gen = "rect",
@@ -103,14 +86,14 @@ void Page13::declareStages() {
        .fill = {0.55, 0.62, 0.72},
        .imgFile = "shared/grad1"},
       hillR,
-      picture("tufts_r", 1600, 1300, 900, 300),
-      picture("rocks_r", 1750, 1200, 500, 260),
-      picture("hill_l", 560, 1180, 1120, 640),
-      picture("rocks_lb", 420, 1320, 520, 240),
-      picture("rocks_la", 700, 1220, 360, 200),
-      picture("tufts_l", 480, 1400, 960, 272),
+      image("tufts_r", 1600, 1300, 900, 300),
+      image("rocks_r", 1750, 1200, 500, 260),
+      image("hill_l", 560, 1180, 1120, 640),
+      image("rocks_lb", 420, 1320, 520, 240),
+      image("rocks_la", 700, 1220, 360, 200),
+      image("tufts_l", 480, 1400, 960, 272),
       dude3,
-      picture("dude2", cx + 889 * scale, 1020, 240, 520),
+      image("dude2", cx + 889 * scale, 1020, 240, 520),
       {.gen = "spine",
        .name = "zanfer",
        .x = cx + 465 * scale,
@@ -143,13 +126,13 @@ void Page13::declareStages() {
        .alpha = 0,
        .visible = false},
       foliR,
-      picture("foli_l", 350, 1330, 700, 420),
+      image("foli_l", 350, 1330, 700, 420),
       foliBack,
-      picture("trunk", 330, 1050, 120, 900),
-      picture("foli_front", 330, 480, 560, 420),
+      image("trunk", 330, 1050, 120, 900),
+      image("foli_front", 330, 480, 560, 420),
       zeko1,
       zeko2,
-      bird("zeko3", 3, 0.4, 1250 * scale, 1300),
+      idleBird("zeko3", 3, 1250 * scale, 1300, 0.4, "page13"),
       textLayer(1),
       textLayer(2),
   };

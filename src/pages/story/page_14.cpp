@@ -19,26 +19,9 @@ const std::vector<std::string> kValleyCalls = {"chirp4", "cry4", "male3", "male4
 // content. `tree` is narrower than 2400, so that at x -1200 it lies off screen, above `text2`.
 void Page14::declareStages() {
   const double W = screenWidth, cx = screenCenterX, cy = screenCenterY;
-  auto picture = [this](const std::string& name, double x, double y, double w,
-                        double h) -> StageRecord {
-    return {
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = imgDir + name};
-  };
   auto opening = [](StageRecord record, const std::string& key) {
     record.group = key;
     return record;
-  };
-  auto bird = [](const std::string& name, const std::string& tag, double x,
-                 double y) -> StageRecord {
-    return {.gen = "spine",
-            .name = name,
-            .tag = tag,
-            .x = x,
-            .y = y,
-            .scale = 0.25,
-            .data = "14_zeko",
-            .scheme = "page14",
-            .pose = tag + "loop1"};
   };
 
   StageRecord sky = {.gen = "rect",
@@ -64,20 +47,18 @@ void Page14::declareStages() {
                              .gAnchor = {0, 0},
                              .gX = 0,
                              .gW = W + 300};
-  StageRecord sun = opening(picture("sun", 1500, 300, 300, 300), "bg2");
+  StageRecord sun = opening(image("sun", 1500, 300, 300, 300), "bg2");
   sun.gAnchor = {1, 0.5};
   sun.gX = screenRight + 1000;
-  StageRecord clouds = opening(picture("clouds2", 1024, 250, 1800, 400), "cloud");
+  StageRecord clouds = opening(image("clouds2", 1024, 250, 1800, 400), "cloud");
   clouds.gX = cx + 400;
-  StageRecord shouse1 = picture("shouse1", 1500, 980, 160, 140);
-  shouse1.imgFile = imgDir + "shouse";
-  StageRecord zeko1 = bird("zeko1", "h1_", 1250, 560);
+  StageRecord shouse1 = imageRecord("shouse1", img("shouse"), 1500, 980, 160, 140);
+  StageRecord zeko1 = idleBird("zeko1", "h1_", 1250, 560, 0.25, "page14", "14_zeko");
   zeko1.group = "zekos";
   zeko1.flipX = true;
-  StageRecord zeko2 = bird("zeko2", "h2_", 1480, 540);
-  zeko2.attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-  StageRecord tree = opening(picture("tree_low", 1400, 1100, 600, 900), "tree");
+  StageRecord zeko2 = idleBird("zeko2", "h2_", 1480, 540, 0.25, "page14", "14_zeko");
+  zeko2.attach = kOpenBeak;
+  StageRecord tree = opening(image("tree_low", 1400, 1100, 600, 900), "tree");
   tree.gX = screenRight - 600;
   StageRecord hill2 = {.gen = "rect",
                        .name = "hill2",
@@ -91,7 +72,7 @@ void Page14::declareStages() {
                        .gX = 2 * W,
                        .gW = W + 400,
                        .gAlpha = 0};
-  StageRecord stump = opening(picture("stump", 1024, 1250, 360, 300), "stump");
+  StageRecord stump = opening(image("stump", 1024, 1250, 360, 300), "stump");
   stump.gX = screenRight + 1100;
   StageRecord crowd = {.gen = "spine",
                        .name = "crowdGuys",
@@ -101,7 +82,7 @@ void Page14::declareStages() {
                        .scale = 1,
                        .gX = screenRight + 400,
                        .data = "14_crowd"};
-  StageRecord maori = opening(picture("maoriguy", 1024, 1000, 300, 760), "maori");
+  StageRecord maori = opening(image("maoriguy", 1024, 1000, 300, 760), "maori");
   maori.gX = screenRight + 1500;
 
   stages["part1"] = {
@@ -116,9 +97,9 @@ void Page14::declareStages() {
        .fill = {0.85, 0.80, 0.70},
        .imgFile = "shared/grad1"},
       sun,
-      picture("mounts", 1024, 800, 2048, 500),
+      image("mounts", 1024, 800, 2048, 500),
       clouds,
-      opening(picture("backhills", 1024, 900, 2048, 400), "pg1Hill"),
+      opening(image("backhills", 1024, 900, 2048, 400), "pg1Hill"),
       {.gen = "rect",
        .name = "hillclr2",
        .x = 1024,
@@ -133,27 +114,27 @@ void Page14::declareStages() {
        .w = 2048,
        .h = 300,
        .fill = {0.46, 0.60, 0.30}},
-      picture("hilledge1", 400, 1000, 800, 120),
-      picture("hilledge2", 1200, 1020, 800, 120),
-      picture("hilledge3", 1800, 1010, 500, 120),
-      picture("tufts_top", 1024, 1060, 2048, 80),
-      picture("tufts_low", 1024, 1480, 2048, 112),
-      picture("roads_low", 900, 1350, 1200, 120),
-      picture("roads_mid", 1100, 1180, 1000, 100),
-      picture("roads_top", 1200, 1080, 800, 60),
-      picture("punga", 200, 1150, 260, 420),
-      picture("pa", 600, 960, 400, 200),
-      picture("shed", 1100, 1250, 200, 150),
-      picture("stumps", 1700, 1300, 400, 120),
-      picture("farmbuilds", 1300, 1120, 360, 180),
-      picture("cabin", 800, 1200, 200, 150),
+      image("hilledge1", 400, 1000, 800, 120),
+      image("hilledge2", 1200, 1020, 800, 120),
+      image("hilledge3", 1800, 1010, 500, 120),
+      image("tufts_top", 1024, 1060, 2048, 80),
+      image("tufts_low", 1024, 1480, 2048, 112),
+      image("roads_low", 900, 1350, 1200, 120),
+      image("roads_mid", 1100, 1180, 1000, 100),
+      image("roads_top", 1200, 1080, 800, 60),
+      image("punga", 200, 1150, 260, 420),
+      image("pa", 600, 960, 400, 200),
+      image("shed", 1100, 1250, 200, 150),
+      image("stumps", 1700, 1300, 400, 120),
+      image("farmbuilds", 1300, 1120, 360, 180),
+      image("cabin", 800, 1200, 200, 150),
       shouse1,
-      picture("bighouse", 400, 1300, 360, 260),
-      picture("fenceposts", 1024, 1420, 2048, 80),
+      image("bighouse", 400, 1300, 360, 260),
+      image("fenceposts", 1024, 1420, 2048, 80),
       {.group = "smoke"},
-      opening(picture("lhouse", 300, 1100, 200, 160), "houses"),
-      picture("shouse", 1650, 1120, 160, 140),
-      picture("mhouse", 1000, 1000, 200, 160),
+      opening(image("lhouse", 300, 1100, 200, 160), "houses"),
+      image("shouse", 1650, 1120, 160, 140),
+      image("mhouse", 1000, 1000, 200, 160),
       {.group = "page1", .gAnchor = {0, 0}},
       zeko1,
       zeko2,
@@ -169,16 +150,16 @@ void Page14::declareStages() {
        .h = 700},
       {.group = "zeko2"},
       tree,
-      picture("tree_top", 1400, 450, 1100, 700),
+      image("tree_top", 1400, 450, 1100, 700),
       textLayer(1),
       hill2,
-      picture("hill_side", 300, 1100, 600, 500),
-      picture("grass_r", 1600, 1400, 900, 200),
-      picture("grass_l", 500, 1400, 900, 200),
-      picture("rocks4", 1800, 1250, 300, 160),
-      picture("rocks3", 1400, 1300, 260, 140),
-      picture("rocks2", 900, 1320, 240, 120),
-      picture("rock1", 600, 1280, 200, 100),
+      image("hill_side", 300, 1100, 600, 500),
+      image("grass_r", 1600, 1400, 900, 200),
+      image("grass_l", 500, 1400, 900, 200),
+      image("rocks4", 1800, 1250, 300, 160),
+      image("rocks3", 1400, 1300, 260, 140),
+      image("rocks2", 900, 1320, 240, 120),
+      image("rock1", 600, 1280, 200, 100),
       stump,
       {.gen = "spine", .name = "stumpGuy", .x = 1024, .y = 1120, .scale = 1, .data = "14_stump"},
       opening(fullScreenButton("crowdBtn", "scrollOut"), "scrollBtn"),

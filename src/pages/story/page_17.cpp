@@ -39,11 +39,6 @@ const Predator kPredators[] = {
 
 void Page17::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto image = [&img](const std::string& name, double x, double y, double iw, double ih) {
-    return StageRecord{
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = img(name)};
-  };
 
   StageList list = {
       {.gen = "rect",
@@ -76,8 +71,7 @@ void Page17::declareStages() {
        .gX = cx - 60,
        .gY = cy + 100,
        .data = "17_zeko",
-       .attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}},
+       .attach = kOpenBeak,
        .scheme = "page17",
        .pose = "h1_loop1"},
       {.gen = "spine",

@@ -20,7 +20,6 @@ constexpr double kStepX = 16, kStepY = 6.4;  // the line of the bird's 22 degree
 
 void Page2::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
 
   stages["page2_1"] = {
       {.gen = "rect",
@@ -173,23 +172,12 @@ void Page2::declareStages() {
   for (const IdleBird& bird : {IdleBird{"zeko1", 1, 780, 1000, 0.1, false, false},
                                IdleBird{"zeko2", 1, 1330, 1010, 0.14, true, true},
                                IdleBird{"zeko3", 4, 1060, 975, 0.1, true, true}}) {
-    StageRecord record{.gen = "spine",
-                       .name = bird.name,
-                       .tag = bird.tag,
-                       .x = bird.x * scale,
-                       .y = bird.y,
-                       .scale = bird.scale,
-                       .data = "zeko_big",
-                       .attach = {{"shadow", "zeko_big/shadow1"}},
-                       .scheme = "page1",
-                       .pose = idleAnimation(bird.tag, 1),
-                       .flipX = bird.mirrored};
+    StageRecord record = idleBird(bird.name, bird.tag, bird.x * scale, bird.y, bird.scale, "page1");
+    record.attach = kBirdShadow;
+    record.flipX = bird.mirrored;
     if (firstBird) record.group = "zekoBck";
     firstBird = false;
-    if (bird.beaks) {
-      record.attach.push_back({"zeko_big/beak_low", "zeko_big/beak_low_m"});
-      record.attach.push_back({"zeko_big/beak_top", "zeko_big/beak_top_m"});
-    }
+    if (bird.beaks) record.attach.insert(record.attach.end(), kOpenBeak.begin(), kOpenBeak.end());
     if (bird.tag == 4) record.setRotation = BoneRotation{"tail", 100};
     floor.push_back(record);
   }
@@ -346,8 +334,7 @@ void Page2::declareStages() {
        .y = 1150,
        .scale = 0.25,
        .data = "zeko_big",
-       .attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}},
+       .attach = kOpenBeak,
        .scheme = "page1",
        .pose = idleAnimation(3, 1),
        .flipX = true},

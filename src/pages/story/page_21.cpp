@@ -164,23 +164,19 @@ const std::string kFont = "malonia";
 // centre with the labels under them.
 void Page21::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
   const ForestScreen screen{.w = w, .h = h, .cx = cx, .cy = cy};
 
   StageList list = forestSkyAndLeaves(screen);
-  auto add = [&list](const StageList& records) {
-    list.insert(list.end(), records.begin(), records.end());
-  };
   // The layer's anchor lies on `null`, the screen's centre, so that the forest shrinks about it.
-  add({{.group = "rays"},
-       {.gen = "rect",
-        .name = "null",
-        .group = "trees",
-        .x = cx,
-        .y = cy,
-        .w = 1,
-        .h = 1,
-        .alpha = 0}});
+  append(list, {{.group = "rays"},
+                {.gen = "rect",
+                 .name = "null",
+                 .group = "trees",
+                 .x = cx,
+                 .y = cy,
+                 .w = 1,
+                 .h = 1,
+                 .alpha = 0}});
 
   struct Piece {
     std::string name;
@@ -221,7 +217,7 @@ void Page21::declareStages() {
                   {"vines_l1", 800, 500, 110, 280},
                   {"growth4_l", 150, 1300, 140, 160},
                   {"growth1_l", 950, 700, 120, 130}});
-  add({{.group = "zekos"}, textLayer(1, "pg21")});
+  append(list, {{.group = "zekos"}, textLayer(1, "pg21")});
 
   // Page 1's frame, each corner stretched 1 + scale across and 2 down, the ground clear.
   StageList frame = treeFrame(screen);
@@ -234,67 +230,72 @@ void Page21::declareStages() {
     record.gScaleX = 1 + scale;
     record.gScaleY = 2;
   }
-  add(frame);
+  append(list, frame);
 
-  add({
-      {.group = "foreTrees", .gAlpha = 0},
-      {.gen = "rect",
-       .name = "filter",
-       .group = "filter",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = h,
-       .alpha = 0.1,
-       .fill = {1, 1, 0}},
-      {.gen = "textImg", .name = "theend", .group = "credits", .x = cx, .y = cy - 100, .gAlpha = 0},
-      // The whole block starts below the screen, its top centre on the bottom edge.
-      {.gen = "text",
-       .name = "credits",
-       .x = cx,
-       .y = screenBottom,
-       .w = w,
-       .anchor = {0.5, 0},
-       .textMulti = true,
-       .file = "credits",
-       .font = kFont,
-       .txtJustify = "center"},
-      {.group = "captures"},
-      fullScreenButton(
-          "next",
-          [this](const TapRecord& tap) {
-            tapResponse(tap.target, {.sound = {.name = "btn_select"},
-                                     .ripple = true,
-                                     .then = [this] { control.partPlay(); }});
-          },
-          "btns"),
-      {.gen = "text",
-       .name = "legal",
-       .group = "copyright",
-       .x = cx,
-       .y = screenBottom - 150,
-       .fill = {0},
-       .pageText = "pg21_2",
-       .font = kFont,
-       .fontSize = 50,
-       .gX = cx,
-       .gAlpha = 0},
-      {.gen = "imageRect",
-       .name = "copyright",
-       .x = cx,
-       .y = screenBottom - 150,
-       .w = 50,
-       .h = 50,
-       .fill = {0},
-       .imgFile = "lang/copyright"},
-      {.gen = "imageRect",
-       .name = "tavrel_logo",
-       .x = cx,
-       .y = screenBottom - 420,
-       .w = 683,
-       .h = 363,
-       .imgFile = "shared/tavrel_logo"},
-  });
+  append(list, {
+                   {.group = "foreTrees", .gAlpha = 0},
+                   {.gen = "rect",
+                    .name = "filter",
+                    .group = "filter",
+                    .x = cx,
+                    .y = cy,
+                    .w = w,
+                    .h = h,
+                    .alpha = 0.1,
+                    .fill = {1, 1, 0}},
+                   {.gen = "textImg",
+                    .name = "theend",
+                    .group = "credits",
+                    .x = cx,
+                    .y = cy - 100,
+                    .gAlpha = 0},
+                   // The whole block starts below the screen, its top centre on the bottom edge.
+                   {.gen = "text",
+                    .name = "credits",
+                    .x = cx,
+                    .y = screenBottom,
+                    .w = w,
+                    .anchor = {0.5, 0},
+                    .textMulti = true,
+                    .file = "credits",
+                    .font = kFont,
+                    .txtJustify = "center"},
+                   {.group = "captures"},
+                   fullScreenButton(
+                       "next",
+                       [this](const TapRecord& tap) {
+                         tapResponse(tap.target, {.sound = {.name = "btn_select"},
+                                                  .ripple = true,
+                                                  .then = [this] { control.partPlay(); }});
+                       },
+                       "btns"),
+                   {.gen = "text",
+                    .name = "legal",
+                    .group = "copyright",
+                    .x = cx,
+                    .y = screenBottom - 150,
+                    .fill = {0},
+                    .pageText = "pg21_2",
+                    .font = kFont,
+                    .fontSize = 50,
+                    .gX = cx,
+                    .gAlpha = 0},
+                   {.gen = "imageRect",
+                    .name = "copyright",
+                    .x = cx,
+                    .y = screenBottom - 150,
+                    .w = 50,
+                    .h = 50,
+                    .fill = {0},
+                    .imgFile = "lang/copyright"},
+                   {.gen = "imageRect",
+                    .name = "tavrel_logo",
+                    .x = cx,
+                    .y = screenBottom - 420,
+                    .w = 683,
+                    .h = 363,
+                    .imgFile = "shared/tavrel_logo"},
+               });
   // The icons and labels start clear one by one; their layers stand at 1.
   const double iconY = cy - 150;
   const std::array<double, 3> iconX = {cx, cx - 577, cx + 550};

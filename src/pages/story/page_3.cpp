@@ -30,7 +30,6 @@ const PanStop kPan[] = {{"sparkles", 700}, {"bg1", 300},     {"bg2", 900},   {"b
 
 void Page3::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
 
   StageList list = {
       {.gen = "rect",
@@ -259,8 +258,7 @@ void Page3::declareStages() {
        .scale = 0.7,
        .data = "3_zeko",
        .suffix = "@half",
-       .attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                  {"zeko_big/beak_top", "zeko_big/beak_top_m"}},
+       .attach = kOpenBeak,
        .scheme = "page3",
        .pose = "loop2"},
       {.gen = "button",

@@ -64,16 +64,10 @@ const Hunter kHunters[] = {
 };
 constexpr double kHunterY = 1360;  // where the hunters stand, their feet behind the bushes
 
-StageRecord image(const std::string& name, const std::string& file, double x, double y, double w,
-                  double h) {
-  return {.gen = "imageRect", .name = name, .x = x, .y = y, .w = w, .h = h, .imgFile = file};
-}
-
 }  // namespace
 
 void Page4::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
   auto in = [](StageRecord record, const std::string& key) {
     record.group = key;
     return record;
@@ -136,19 +130,19 @@ void Page4::declareStages() {
   }
   const StageRecord cloudKeys{.gW = w};
   for (const StageRecord& cloud :
-       {in(placed(image("cloud_r", img("cloud_r"), 1520, 240, 820, 260), cloudKeys), "clouds"),
-        placed(image("cloudhl_r", img("cloudhl_r"), 1520, 220, 820, 240), cloudKeys),
-        placed(image("cloud_l", img("cloud_l"), 520, 190, 760, 240), cloudKeys),
-        placed(image("cloudhl_l", img("cloudhl_l"), 520, 170, 760, 220), cloudKeys)})
+       {in(placed(image("cloud_r", 1520, 240, 820, 260), cloudKeys), "clouds"),
+        placed(image("cloudhl_r", 1520, 220, 820, 240), cloudKeys),
+        placed(image("cloud_l", 520, 190, 760, 240), cloudKeys),
+        placed(image("cloudhl_l", 520, 170, 760, 220), cloudKeys)})
     list.push_back(cloud);
   // The beach across the bay on the right, the canoe on the water left of the middle.
   StageList bay = {
-      in(placed(image("beach_top", img("beach_top"), 1700, 760, 700, 160), rightEdge), "beach"),
-      placed(image("beach_low", img("beach_low"), 1720, 840, 660, 120), rightEdge),
-      placed(image("land_low", img("land_low"), 1820, 690, 460, 200), rightEdge),
-      placed(image("land_top", img("land_top"), 1840, 570, 420, 200), rightEdge),
-      placed(image("rocks", img("rocks"), 1480, 830, 280, 110), rightEdge),
-      placed(image("shore", img("shore"), 1660, 890, 780, 60), rightEdge),
+      in(placed(image("beach_top", 1700, 760, 700, 160), rightEdge), "beach"),
+      placed(image("beach_low", 1720, 840, 660, 120), rightEdge),
+      placed(image("land_low", 1820, 690, 460, 200), rightEdge),
+      placed(image("land_top", 1840, 570, 420, 200), rightEdge),
+      placed(image("rocks", 1480, 830, 280, 110), rightEdge),
+      placed(image("shore", 1660, 890, 780, 60), rightEdge),
       {.gen = "imageRect",
        .name = "waka",
        .group = "waka",
@@ -172,9 +166,9 @@ void Page4::declareStages() {
        .gAnchor = {0, 0.5}},
       {.group = "warriors", .gAlpha = 0},
       // The bushes in the middle, which the hunters rise from behind.
-      in(placed(image("clump_mid", img("clump_mid"), 1024, 1330, 900, 420), middle), "screenMid"),
-      placed(image("clump_mid_r", img("clump_mid_r"), 1420, 1360, 380, 360), middle),
-      placed(image("clump_mid_l", img("clump_mid_l"), 628, 1360, 380, 360), middle),
+      in(placed(image("clump_mid", 1024, 1330, 900, 420), middle), "screenMid"),
+      placed(image("clump_mid_r", 1420, 1360, 380, 360), middle),
+      placed(image("clump_mid_l", 628, 1360, 380, 360), middle),
       {.gen = "rect",
        .name = "bar",
        .x = 1024,
@@ -183,23 +177,23 @@ void Page4::declareStages() {
        .h = 72,
        .fill = {kBar[0], kBar[1], kBar[2]},
        .gX = cx},
-      placed(image("nikau2", img("nikau2"), 1400, 1000, 220, 560), middle),
+      placed(image("nikau2", 1400, 1000, 220, 560), middle),
       // The trees on either side, where the birds sit.
-      in(placed(image("clump_r", img("clump_r"), 1850, 1330, 400, 420), rightEdge), "screenRight"),
-      placed(image("branchr_2", img("branchr_2"), 1760, 470, 560, 90), rightEdge),
-      placed(image("branchr1", img("branchr1"), 1780, 980, 520, 90), rightEdge),
-      placed(image("trees_low_r", img("trees_low_r"), 1930, 1000, 240, 900), rightEdge),
-      placed(image("trees_top_r", img("trees_top_r"), 1900, 300, 300, 600), rightEdge),
-      placed(image("fol_r2", img("fol_r2"), 1700, 160, 500, 300), rightEdge),
-      placed(image("fol_r1", img("fol_r1"), 1960, 620, 180, 360), rightEdge),
-      in(placed(image("clump_l", img("clump_l"), 200, 1330, 400, 420), leftEdge), "screenLeft"),
-      placed(image("branchl1", img("branchl1"), 270, 750, 540, 90), leftEdge),
-      placed(image("fol_l2", img("fol_l2"), 350, 160, 500, 300), leftEdge),
-      placed(image("fol_l1", img("fol_l1"), 90, 560, 180, 360), leftEdge),
-      placed(image("trees_low_l", img("trees_low_l"), 110, 1020, 220, 900), leftEdge),
-      placed(image("branch_l2", img("branch_l2"), 300, 1040, 560, 90), leftEdge),
-      placed(image("trees_top_l", img("trees_top_l"), 140, 300, 280, 600), leftEdge),
-      placed(image("fol_l3", img("fol_l3"), 420, 480, 260, 200), leftEdge),
+      in(placed(image("clump_r", 1850, 1330, 400, 420), rightEdge), "screenRight"),
+      placed(image("branchr_2", 1760, 470, 560, 90), rightEdge),
+      placed(image("branchr1", 1780, 980, 520, 90), rightEdge),
+      placed(image("trees_low_r", 1930, 1000, 240, 900), rightEdge),
+      placed(image("trees_top_r", 1900, 300, 300, 600), rightEdge),
+      placed(image("fol_r2", 1700, 160, 500, 300), rightEdge),
+      placed(image("fol_r1", 1960, 620, 180, 360), rightEdge),
+      in(placed(image("clump_l", 200, 1330, 400, 420), leftEdge), "screenLeft"),
+      placed(image("branchl1", 270, 750, 540, 90), leftEdge),
+      placed(image("fol_l2", 350, 160, 500, 300), leftEdge),
+      placed(image("fol_l1", 90, 560, 180, 360), leftEdge),
+      placed(image("trees_low_l", 110, 1020, 220, 900), leftEdge),
+      placed(image("branch_l2", 300, 1040, 560, 90), leftEdge),
+      placed(image("trees_top_l", 140, 300, 280, 600), leftEdge),
+      placed(image("fol_l3", 420, 480, 260, 200), leftEdge),
   };
   list.insert(list.end(), bay.begin(), bay.end());
 
@@ -225,7 +219,8 @@ void Page4::declareStages() {
     if (bird.tail) record.setRotation = BoneRotation{"tail", *bird.tail};
     list.push_back(record);
     // The hole of the tree the fifth bird looks out of stands in front of it.
-    if (i == 4) list.push_back(image("foreBark", img("tree_hole"), 250 * scale, 1250, 320, 220));
+    if (i == 4)
+      list.push_back(imageRecord("foreBark", img("tree_hole"), 250 * scale, 1250, 320, 220));
   }
   list.push_back(textLayer(1));
   list.push_back({.gen = "rect",

@@ -10,9 +10,6 @@ namespace book {
 
 namespace {
 
-const std::vector<AttachPair> kShadow = {{"shadow", "zeko_big/shadow1"}};
-const std::vector<AttachPair> kBeaksM = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                         {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
 const std::vector<AttachPair> kBeaksM2 = {{"zeko_big/beak_low", "zeko_big/beak_low_m2"},
                                           {"zeko_big/beak_top", "zeko_big/beak_top_m2"}};
 
@@ -31,54 +28,37 @@ const ForestTints kTints = {.sky = {0.745, 0.953, 0.506},
 // the place where "dogIn" leaves the dog, 450 units right of its root at the left edge.
 void Page5::declareStages() {
   const double w = screenWidth, cy = screenCenterY;
-  auto own = [this](const char* file) { return imgDir + file; };
-  auto bird = [this](const char* name, const char* data, int tag, double scaleOf, double x,
-                     double y) {
-    return StageRecord{.gen = "spine",
-                       .name = name,
-                       .tag = tag,
-                       .x = x * scale,
-                       .y = y,
-                       .scale = scaleOf,
-                       .data = data,
-                       .scheme = "page5",
-                       .pose = idleAnimation(tag, 1)};
-  };
-  auto image = [](const char* name, std::string file, double x, double y, double iw, double ih) {
-    return StageRecord{
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = file};
-  };
 
   StageList page5 = forestFloor(kTints, screenCenterX, w);
   page5.push_back({.group = "dapple", .gY = 450});
   page5.push_back({.group = "rays", .gY = 160});
 
-  StageRecord zeko1 = bird("zeko1", "zeko_big", 1, 0.1, 300, 930);
+  StageRecord zeko1 = idleBird("zeko1", 1, 300 * scale, 930, 0.1, "page5");
   zeko1.group = "zekoBck";
-  zeko1.attach = kShadow;
-  zeko1.attach.insert(zeko1.attach.end(), kBeaksM.begin(), kBeaksM.end());
-  StageRecord zeko2 = bird("zeko2", "zeko_big", 3, 0.15, 1340, 960);
+  zeko1.attach = kBirdShadow;
+  zeko1.attach.insert(zeko1.attach.end(), kOpenBeak.begin(), kOpenBeak.end());
+  StageRecord zeko2 = idleBird("zeko2", 3, 1340 * scale, 960, 0.15, "page5");
   zeko2.flipX = true;
-  zeko2.attach = kShadow;
+  zeko2.attach = kBirdShadow;
   page5.push_back(zeko1);
   page5.push_back(zeko2);
 
-  StageRecord fern = image("fern", own("fern"), 1760, 1250, 760, 620);
+  StageRecord fern = image("fern", 1760, 1250, 760, 620);
   fern.group = "fore";
   fern.gAnchor = {1, 0.5};
   fern.gX = w + 100;
   page5.push_back(fern);
-  page5.push_back(image("tree_top", own("tree_top"), 1820, 380, 620, 760));
-  page5.push_back(image("tree_low", own("tree_low"), 1840, 1030, 480, 900));
+  page5.push_back(image("tree_top", 1820, 380, 620, 760));
+  page5.push_back(image("tree_low", 1840, 1030, 480, 900));
 
-  StageRecord mound = image("mound", own("mound"), 760 * scale, 1190, 1040, 420);
+  StageRecord mound = image("mound", 760 * scale, 1190, 1040, 420);
   mound.group = "mound";
-  StageRecord shad = image("shad", own("shad"), 760 * scale, 1370, 1140, 160);
+  StageRecord shad = image("shad", 760 * scale, 1370, 1140, 160);
   shad.alpha = 0.4;
   page5.push_back(mound);
   page5.push_back(shad);
-  page5.push_back(image("flax", own("flax"), 760 * scale, 900, 460, 700));
-  page5.push_back(image("rocks", own("rocks"), 1120 * scale, 1300, 520, 240));
+  page5.push_back(image("flax", 760 * scale, 900, 460, 700));
+  page5.push_back(image("rocks", 1120 * scale, 1300, 520, 240));
 
   page5.push_back({.gen = "spine",
                    .name = "5_flax",
@@ -94,31 +74,31 @@ void Page5::declareStages() {
                    .w = 500,
                    .h = 800});
 
-  StageRecord zeko3 = bird("zeko3", "zeko_big", 4, 0.25, 300, 1250);
+  StageRecord zeko3 = idleBird("zeko3", 4, 300 * scale, 1250, 0.25, "page5");
   zeko3.group = "zekos";
   zeko3.flipX = true;
   zeko3.setRotation = BoneRotation{"tail", 200};
-  StageRecord zeko4 = bird("zeko4", "zeko_big", 6, 0.25, 1160, 1340);
+  StageRecord zeko4 = idleBird("zeko4", 6, 1160 * scale, 1340, 0.25, "page5");
   zeko4.flipX = true;
   zeko4.scheme = "albino";
-  StageRecord zeko5 = bird("zeko5", "zeko_big", 1, 0.25, 1460, 1230);
-  zeko5.attach = kShadow;
-  StageRecord zeko6 = bird("zeko6", "zeko_big", 2, 0.25, 1700, 1330);
-  zeko6.attach = kBeaksM;
-  StageRecord hero1 = bird("zeko2_1", "zeko_5b", 2, 0.2, 480, 1380);
+  StageRecord zeko5 = idleBird("zeko5", 1, 1460 * scale, 1230, 0.25, "page5");
+  zeko5.attach = kBirdShadow;
+  StageRecord zeko6 = idleBird("zeko6", 2, 1700 * scale, 1330, 0.25, "page5");
+  zeko6.attach = kOpenBeak;
+  StageRecord hero1 = idleBird("zeko2_1", 2, 480 * scale, 1380, 0.2, "page5", "zeko_5b");
   hero1.flipX = true;
-  StageRecord hero2 = bird("zeko2_2", "zeko_5b", 1, 0.25, 1000, 1420);
-  hero2.attach = kBeaksM;
-  StageRecord hero3 = bird("zeko2_3", "zeko_5b", 1, 0.25, 1300, 1450);
+  StageRecord hero2 = idleBird("zeko2_2", 1, 1000 * scale, 1420, 0.25, "page5", "zeko_5b");
+  hero2.attach = kOpenBeak;
+  StageRecord hero3 = idleBird("zeko2_3", 1, 1300 * scale, 1450, 0.25, "page5", "zeko_5b");
   for (const StageRecord& record : {zeko3, zeko4, zeko5, zeko6, hero1, hero2, hero3})
     page5.push_back(record);
 
-  StageRecord mask = image("mask1", own("treemask"), w, 768, 420, 1536);
+  StageRecord mask = imageRecord("mask1", img("treemask"), w, 768, 420, 1536);
   mask.group = "mask";
   mask.anchor = {1, 0.5};
   page5.push_back(mask);
 
-  StageRecord zeko7 = bird("zeko7", "zeko_big", 7, 0.25, 1580, 1490);
+  StageRecord zeko7 = idleBird("zeko7", 7, 1580 * scale, 1490, 0.25, "page5");
   zeko7.group = "zekoFore";
   zeko7.flipX = true;
   zeko7.attach = kBeaksM2;

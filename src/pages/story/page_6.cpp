@@ -34,15 +34,6 @@ const BranchBird kBirds[] = {
 // the top, the trees at both sides, and the branch along the top from the right-hand trunk.
 void Page6::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto image = [this](const char* name, double x, double y, double iw, double ih) {
-    return StageRecord{.gen = "imageRect",
-                       .name = name,
-                       .x = x,
-                       .y = y,
-                       .w = iw,
-                       .h = ih,
-                       .imgFile = imgDir + name};
-  };
   auto grouped = [](StageRecord record, const char* key) {
     record.group = key;
     return record;
@@ -108,9 +99,7 @@ void Page6::declareStages() {
                        .scheme = std::string(bird.name) == "zeko7" ? "albino" : "page5",
                        .pose = idleAnimation(bird.tag, 1),
                        .flipX = bird.flipX};
-    if (bird.beaks)
-      record.attach = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                       {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+    if (bird.beaks) record.attach = kOpenBeak;
     if (bird.tail != 0) record.setRotation = BoneRotation{"tail", bird.tail};
     if (&bird == &kBirds[0]) record.group = "zekos";
     setup.push_back(record);

@@ -17,9 +17,6 @@ const FillKey kDarkBlue = {0.196, 0.345, 0.435};
 const std::vector<std::string> kCanopyCalls = {"chirp3", "chirp4", "chirp5", "chirp6",
                                                "cry3",   "flute3", "male6"};
 
-const std::vector<AttachPair> kBeaks = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                        {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 // What a bird's x is measured from: the left edge, the right edge (leftwards) or the centre.
 enum class From { Left, Right, Centre };
 
@@ -51,24 +48,12 @@ constexpr int kBackBird = 7;  // in `zekoBck`; the others in `zekoFrnt`
 
 void Page7::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto image = [&img](const std::string& name, double x, double y, double iw, double ih) {
-    return StageRecord{
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = img(name)};
-  };
   auto bird = [w, cx](const CanopyBird& b) {
     const double x = b.from == From::Left ? b.x : b.from == From::Right ? w - b.x : cx + b.x;
-    return StageRecord{.gen = "spine",
-                       .name = "zeko" + std::to_string(b.n),
-                       .tag = b.tag,
-                       .x = x,
-                       .y = b.y,
-                       .scale = 0.3,
-                       .data = "zeko_big",
-                       .attach = b.beaks ? kBeaks : std::vector<AttachPair>{},
-                       .scheme = "page7",
-                       .pose = idleAnimation(b.tag, 1),
-                       .flipX = b.mirrored};
+    StageRecord record = idleBird("zeko" + std::to_string(b.n), b.tag, x, b.y, 0.3, "page7");
+    if (b.beaks) record.attach = kOpenBeak;
+    record.flipX = b.mirrored;
+    return record;
   };
   // A heart tap area, and its heart inside it, a little above its centre.
   struct Heart {

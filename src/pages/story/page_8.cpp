@@ -37,17 +37,6 @@ const TreeBird kBirds[] = {
 
 void Page8::declareStages() {
   const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
-  auto art = [](const char* name, double x, double y, double iw, double ih, Components tint) {
-    StageRecord record{.gen = "imageRect",
-                       .name = name,
-                       .x = x,
-                       .y = y,
-                       .w = iw,
-                       .h = ih,
-                       .imgFile = std::string("pg4/") + name};
-    if (!tint.empty()) record.fill.value = std::move(tint);
-    return record;
-  };
   auto in = [](StageRecord record, const char* key) {
     record.group = key;
     return record;
@@ -61,17 +50,10 @@ void Page8::declareStages() {
 
   // Four white glow strips, the lower pair upside down below the upper one.
   const double half = w / 2 + 5;
-  auto glow = [&](const char* name, double x, double y, double gw, double gh) {
-    StageRecord record{.gen = "imageRect",
-                       .name = name,
-                       .x = x,
-                       .y = y,
-                       .w = gw,
-                       .h = gh,
-                       .fill = {1, 1, 1},
-                       .mode = "add",
-                       .imgFile = "shared/grad1"};
-    return record;
+  auto glow = [](const char* name, double x, double y, double gw, double gh) {
+    StageRecord strip = imageRecord(name, "shared/grad1", x, y, gw, gh, {1, 1, 1});
+    strip.mode = "add";
+    return strip;
   };
   StageRecord first = in(glow("stressL1", w / 4, -75, half, 150), "horizon");
   first.gY = 640;
@@ -81,27 +63,29 @@ void Page8::declareStages() {
   list.push_back(glow("stressL2", w / 4, 75, half, -150));
   list.push_back(glow("stressR2", w * 3 / 4, 75, -half, -150));
 
-  StageRecord clouds = in(art("cloud_r", 1536, 430, 1024, 420, kClouds), "clouds");
+  StageRecord clouds =
+      in(imageRecord("cloud_r", "pg4/cloud_r", 1536, 430, 1024, 420, kClouds), "clouds");
   clouds.gAnchor = {0, 0.5};
   clouds.gX = 0;
   clouds.gY = 430;
   clouds.gW = w;
   list.push_back(clouds);
-  list.push_back(art("cloudhl_r", 1536, 400, 900, 260, kCloudHighlights));
-  list.push_back(art("cloud_l", 512, 430, 1024, 420, kClouds));
-  list.push_back(art("cloudhl_l", 512, 400, 900, 260, kCloudHighlights));
+  list.push_back(imageRecord("cloudhl_r", "pg4/cloudhl_r", 1536, 400, 900, 260, kCloudHighlights));
+  list.push_back(imageRecord("cloud_l", "pg4/cloud_l", 512, 430, 1024, 420, kClouds));
+  list.push_back(imageRecord("cloudhl_l", "pg4/cloudhl_l", 512, 400, 900, 260, kCloudHighlights));
 
-  StageRecord beach = in(art("beach_top", 1024, 1000, 2048, 200, kBeach), "beach");
+  StageRecord beach =
+      in(imageRecord("beach_top", "pg4/beach_top", 1024, 1000, 2048, 200, kBeach), "beach");
   beach.gAnchor = {1, 0.5};
   beach.gX = screenRight + 100;
   beach.gY = 1070;
   list.push_back(beach);
-  list.push_back(art("beach_low", 1024, 1160, 2048, 200, kBeach));
-  list.push_back(art("land_low", 1024, 1280, 2048, 180, kLand));
+  list.push_back(imageRecord("beach_low", "pg4/beach_low", 1024, 1160, 2048, 200, kBeach));
+  list.push_back(imageRecord("land_low", "pg4/land_low", 1024, 1280, 2048, 180, kLand));
   // From page 4's art: the land behind the beach, its rocks and the shore line.
-  list.push_back(art("land_top", 1024, 930, 2048, 120, kLand));
-  list.push_back(art("rocks", 1500, 1050, 600, 160, {}));
-  list.push_back(art("shore", 1024, 1100, 2048, 60, kBeach));
+  list.push_back(imageRecord("land_top", "pg4/land_top", 1024, 930, 2048, 120, kLand));
+  list.push_back(imageRecord("rocks", "pg4/rocks", 1500, 1050, 600, 160));
+  list.push_back(imageRecord("shore", "pg4/shore", 1024, 1100, 2048, 60, kBeach));
 
   // The procession alone in its layer, with no layer keys: the crowds' x are screen x.
   list.push_back({.gen = "spine",
@@ -114,12 +98,14 @@ void Page8::declareStages() {
   list.push_back({.gen = "spine", .name = "crowd3", .x = cx, .y = 1180, .data = "8_crowd"});
 
   // Page 4's bushes at the middle and the two edges, in the land tint, and the birds in them.
-  list.push_back(in(art("bush_mid", 1024, 1440, 640, 220, kLand), "screenMid"));
-  StageRecord bushRight = in(art("bush_r", 1848, 960, 400, 900, kLand), "screenRight");
+  list.push_back(
+      in(imageRecord("bush_mid", "pg4/bush_mid", 1024, 1440, 640, 220, kLand), "screenMid"));
+  StageRecord bushRight =
+      in(imageRecord("bush_r", "pg4/bush_r", 1848, 960, 400, 900, kLand), "screenRight");
   bushRight.gAnchor = {1, 0.5};
   bushRight.gX = screenRight;
   list.push_back(bushRight);
-  list.push_back(in(art("bush_l", 200, 960, 400, 900, kLand), "screenLeft"));
+  list.push_back(in(imageRecord("bush_l", "pg4/bush_l", 200, 960, 400, 900, kLand), "screenLeft"));
   for (const TreeBird& bird : kBirds)
     list.push_back({.gen = "spine",
                     .name = bird.name,

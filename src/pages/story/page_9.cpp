@@ -13,9 +13,6 @@ const FillKey kNightSky = {0.282, 0.278, 0.4};
 const FillKey kLowerSky = {0.314, 0.314, 0.447};
 const FillKey kTrunk = {0.176, 0.165, 0.165};
 
-const std::vector<AttachPair> kBeaks = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
-                                        {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
-
 // The slots a bird shows without: an empty attachment name leaves the slot bare.
 const std::vector<std::string> kNoTail = {"zeko_big/tail1", "zeko_big/tail_tip1"};
 const std::vector<std::string> kNoTailNoLegs = {"zeko_big/tail1", "zeko_big/leg_low",
@@ -75,26 +72,12 @@ const NightBird kZekoR[] = {
 
 void Page9::declareStages() {
   const double w = screenWidth, cx = screenCenterX;
-  auto img = [this](const std::string& file) { return imgDir + file; };
-  auto image = [&img](const std::string& name, double x, double y, double iw, double ih) {
-    return StageRecord{
-        .gen = "imageRect", .name = name, .x = x, .y = y, .w = iw, .h = ih, .imgFile = img(name)};
-  };
   auto bird = [](int n, const NightBird& b, double x) {
-    std::vector<AttachPair> attach;
-    for (const auto& slot : b.bare) attach.push_back({slot, ""});
-    if (b.beaks) attach.insert(attach.end(), kBeaks.begin(), kBeaks.end());
-    return StageRecord{.gen = "spine",
-                       .name = "zeko" + std::to_string(n),
-                       .tag = b.tag,
-                       .x = x,
-                       .y = b.y,
-                       .scale = b.scale,
-                       .data = "zeko_big",
-                       .attach = attach,
-                       .scheme = "page9",
-                       .pose = idleAnimation(b.tag, 1),
-                       .flipX = b.mirrored};
+    StageRecord record = idleBird("zeko" + std::to_string(n), b.tag, x, b.y, b.scale, "page9");
+    for (const auto& slot : b.bare) record.attach.push_back({slot, ""});
+    if (b.beaks) record.attach.insert(record.attach.end(), kOpenBeak.begin(), kOpenBeak.end());
+    record.flipX = b.mirrored;
+    return record;
   };
   // The right tree's birds stand as far from the right edge as on the 2048 canvas.
   auto fromRight = [w](double x) { return w - (2048 - x); };

@@ -14,6 +14,9 @@ const std::vector<std::string> kChorusCalls = {
     "chatter3", "male3",  "male6",   "male4",  "chatter2", "male5",   "male7"};
 const std::vector<std::string> kChirpCalls = {"chirp3", "chirp4", "chirp5", "chirp6", "chatter4"};
 const std::vector<std::string> kAlarmCalls = {"excite1", "excite2", "cry4", "chatter2", "male5"};
+const std::vector<AttachPair> kOpenBeak = {{"zeko_big/beak_low", "zeko_big/beak_low_m"},
+                                           {"zeko_big/beak_top", "zeko_big/beak_top_m"}};
+const std::vector<AttachPair> kBirdShadow = {{"shadow", "zeko_big/shadow1"}};
 
 namespace {
 
@@ -149,6 +152,15 @@ std::string StoryPage::idleAnimation(const std::optional<RecordValue>& tag, int 
   if (std::holds_alternative<std::string>(tag->value))
     return std::get<std::string>(tag->value) + "loop" + loop;
   return "pose" + tag->text() + "_loop" + loop;
+}
+
+StageRecord StoryPage::idleBird(const std::string& name, const RecordValue& tag, double x, double y,
+                                double scale, const std::string& scheme, const std::string& data) {
+  StageRecord bird = skeletonRecord(name, data, x, y, scale);
+  bird.tag = tag;
+  bird.scheme = scheme;
+  bird.pose = idleAnimation(tag, 1);
+  return bird;
 }
 
 std::vector<std::string> StoryPage::birdRun(int count, const std::string& prefix) {

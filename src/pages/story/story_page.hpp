@@ -26,6 +26,10 @@ extern const std::vector<std::string> kChorusCalls;  // the chorus of 21 calls
 extern const std::vector<std::string> kChirpCalls;   // "chirp3" to "chirp6" and "chatter4"
 extern const std::vector<std::string> kAlarmCalls;   // looped when a threat enters
 
+// The attachments that recur on the birds' skeletons: the beak drawn open, and the shadow.
+extern const std::vector<AttachPair> kOpenBeak;
+extern const std::vector<AttachPair> kBirdShadow;
+
 // The narration of the current part and what its end opens. With no wait the target comes on
 // inside the narration's completion; with a wait, a timer under `key` switches it on after
 // `waitOff` ms when narration is off at that moment, else after `waitOn` ms (a fixed delay
@@ -172,6 +176,17 @@ class StoryPage : public ScopedPage {
 
   double textBaseline = 0;  // screenBottom - 50
   std::string imgDir;       // "pg" + number + "/"
+
+  // The path of `file` in the page's own image folder.
+  std::string img(const std::string& file) const { return imgDir + file; }
+  // An image of the page's own folder whose file has its name.
+  StageRecord image(const std::string& name, double x, double y, double w, double h) const {
+    return imageRecord(name, img(name), x, y, w, h);
+  }
+  // A bird skeleton of `data` tagged `tag` in the scheme `scheme`, posed in its first idle loop.
+  static StageRecord idleBird(const std::string& name, const RecordValue& tag, double x, double y,
+                              double scale, const std::string& scheme,
+                              const std::string& data = "zeko_big");
 
   // The text layer record of part `m`; `pageText` defaults to "pg" + number + "_" + m.
   StageRecord textLayer(int m, std::optional<std::string> pageText = std::nullopt) const;

@@ -52,7 +52,7 @@ void Timers::fireDue() {
     if (last)
       timer->finished = true;
     else
-      timer->due = now_ + timer->delay;
+      timer->due += timer->delay;  // from when it fell due, so that the beat does not drift
     TimerEvent event{timer, timer->count};
     auto callback = last ? std::move(timer->callback) : timer->callback;
     if (callback) faults_.run("timer", [&] { callback(event); });

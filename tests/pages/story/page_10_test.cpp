@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/forest_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr double kHiss = 1000;
 
 // Page 10 over sounds of known lengths: page sounds of a minute, a hiss of a second, calls of
 // 300 ms.
-struct Page10Test : pages_test::ForestWalk {
+struct Page10Test : pages_test::StoryRig {
   void SetUp() override {
     writeList("global", 300);
     writeList("p_10", 60000);

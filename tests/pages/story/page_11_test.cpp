@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/row_names.hpp"
-#include "pages/story/story_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr double kStoatIn = 1500, kFerretIn = 3000, kFerretLoops = 4500;
 constexpr double kSlack = 80;
 
-struct Page11Test : pages_test::StoryWalk {
+struct Page11Test : pages_test::StoryRig {
   // Part 1's narration is 3 s long; part 2's `part2Ms`.
   void openPage(bool voOn, double part2Ms = 2000, bool textOn = true) {
     content.writeNarration("eng_11_1", 3000);

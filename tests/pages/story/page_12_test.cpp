@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "harness/row_names.hpp"
-#include "pages/story/story_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -15,13 +15,15 @@ constexpr int kPanEvents = 34;  // leftward events that pan; the next one ends t
 // The six layers of the pan and where each one's travel ends.
 const char* const kPanned[] = {"smoke", "sky", "men", "tree1", "tree2", "scene"};
 
-struct Page12Test : pages_test::StoryWalk {
-  void openPage(bool voOn, bool textOn = true, int pixelWidth = 1024, int pixelHeight = 768) {
+struct Page12Test : pages_test::StoryRig {
+  void openPage(bool voOn, bool textOn = true, int width = 1024, int height = 768) {
     content.writeNarration("eng_12_1", 3000);
     content.writeNarration("eng_12_2", 2000);
     writeList("p_12", 1000);
     writeList("global", 300);
-    open(12, voOn, textOn, pixelWidth, pixelHeight);
+    pixelWidth = width;
+    pixelHeight = height;
+    open(12, voOn, textOn);
   }
   platform::GroupPtr layer(const std::string& key) {
     return std::dynamic_pointer_cast<platform::Group>(h->find("gp." + key));
@@ -121,12 +123,12 @@ TEST_P(Page12WalkTest, DragsToTheFireAndDousesIt) {
     EXPECT_NEAR(x(layer), end[layer] - 0.02 * (start[layer] - end[layer]), 0.01) << layer;
   // The 35th ends the pan: part 2, and the surface is gone, so the rest of the drag does nothing.
   auto panned = places();
-  touch(TouchPhase::Began, 1000, 700);
-  touch(TouchPhase::Moved, 990, 700);
+  finger(TouchPhase::Began, 1000, 700);
+  finger(TouchPhase::Moved, 990, 700);
   EXPECT_EQ(part(), 2);
   double part2 = h->now();
-  for (double left : {980, 970}) touch(TouchPhase::Moved, left, 700);
-  touch(TouchPhase::Ended, 960, 700);
+  for (double left : {980, 970}) finger(TouchPhase::Moved, left, 700);
+  finger(TouchPhase::Ended, 960, 700);
   EXPECT_FALSE(h->find("nextPart"));
   EXPECT_EQ(h->book->plist.registry().count("nextPart"), 0u);
   EXPECT_EQ(places(), panned);
@@ -203,11 +205,11 @@ struct Page12DragTest : Page12Test, testing::WithParamInterface<DragRow> {};
 TEST_P(Page12DragTest, OnlyLeftwardEventsPan) {
   const DragRow& row = GetParam();
   openPage(false);
-  for (const Touch& t : row.beforeGate) touch(t.phase, t.x, t.y);
+  for (const Touch& t : row.beforeGate) finger(t.phase, t.x, t.y);
   ASSERT_TRUE(waitFor([&] { return surfaceLive(); }, 1000));
   double start = x("tree1");
   double step = 0.03 * (start + 600);
-  for (const Touch& t : row.touches) touch(t.phase, t.x, t.y);
+  for (const Touch& t : row.touches) finger(t.phase, t.x, t.y);
   EXPECT_NEAR(x("tree1"), start - row.steps * step, 0.01);
   EXPECT_EQ(part(), 1);
 }

@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/row_names.hpp"
-#include "pages/story/story_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
 constexpr double kSlack = 80;
 
-struct Page13Test : pages_test::StoryWalk {
+struct Page13Test : pages_test::StoryRig {
   void openPage(bool voOn, bool textOn = true) {
     content.writeNarration("eng_13_1", 3000);
     content.writeNarration("eng_13_2", 2000);

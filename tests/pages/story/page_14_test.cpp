@@ -5,7 +5,7 @@
 
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
-#include "pages/story/story_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr double kSlack = 80;
 constexpr double kTakeOffEvent = 400;  // the stand-in take-off's one event
 constexpr double kPan = 2000;
 
-struct Page14Test : pages_test::StoryWalk {
+struct Page14Test : pages_test::StoryRig {
   void openPage(bool voOn, bool textOn = true) {
     content.writeNarration("eng_14_1", 3000);
     content.writeNarration("eng_14_2", 2000);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/scene_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -11,7 +11,11 @@ constexpr double kTold1 = 3000, kTold2 = 2000;  // the narrations' lengths
 constexpr int kWake = 7;
 
 // Page 15 opened through the page machine, with page 16 stood in to see the turn.
-struct Page15Test : pages_test::SceneWalk {
+struct Page15Test : pages_test::StoryRig {
+  Page15Test() {
+    coverFirst = true;
+    nextStandsAside = false;
+  }
   void open15(bool voOn, bool withMusic1 = false) {
     content.writeNarration("eng_15_1", kTold1);
     content.writeNarration("eng_15_2", kTold2);

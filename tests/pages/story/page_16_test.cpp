@@ -5,7 +5,7 @@
 
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
-#include "pages/story/scene_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -13,7 +13,11 @@ constexpr double kGlide = 2000, kLookUp = 1000;  // the hand's glide, the duke's
 constexpr double kPlaceEvent = 600, kPlace = 1200;
 
 // Page 16 opened through the page machine, with page 17 stood in to see the turn.
-struct Page16Test : pages_test::SceneWalk {
+struct Page16Test : pages_test::StoryRig {
+  Page16Test() {
+    coverFirst = true;
+    nextStandsAside = false;
+  }
   void open16(bool voOn, double told1 = 3000, double told2 = 2000) {
     content.writeNarration("eng_16_1", told1);
     content.writeNarration("eng_16_2", told2);
@@ -233,7 +237,7 @@ TEST_F(Page16Test, LeftInEachPartNothingOfThePageRunsOnTheNext) {
   EXPECT_EQ(logged("changePage: no page module pages.page_18"), 0);
 
   // Left in part 2 before the music gives way to the crowd.
-  open(16, false);
+  open16(false);
   tapHand();
   ASSERT_TRUE(waitFor([&] { return part() == 2; }, 1500));
   h->control().changePage(book::PageId(17));

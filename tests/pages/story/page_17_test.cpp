@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/page_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ const WalkRow kWalkRows[] = {
      .predatorsGate = 2000 + kNarration},
 };
 
-struct Page17Test : pages_test::PageWalk {
+struct Page17Test : pages_test::StoryRig {
   void open17(bool voOn, bool textOn = true) {
     content.writeNarration("eng_17_1", kNarration);
     content.writeNarration("eng_17_2", kNarration);
@@ -92,7 +92,7 @@ TEST_P(Page17WalkTest, ReadsTheWholePage) {
     EXPECT_EQ(part(), 1);
   }
   EXPECT_NEAR(gateOpensAt("zekoBtn", row.nestGate + 500), part1 + row.nestGate, 2 * kFrame);
-  waitUntil(10500);
+  waitUntil(partStart, 10500);
   std::vector<double> pork = plays("morepork", 4);
   ASSERT_EQ(pork.size(), 2u);
   EXPECT_NEAR(pork[0] - part1, 5000, 2 * kFrame);
@@ -119,7 +119,7 @@ TEST_P(Page17WalkTest, ReadsTheWholePage) {
   EXPECT_NEAR(gateOpensAt("gun", row.predatorsGate + 500), partStart + row.predatorsGate,
               2 * kFrame);
   EXPECT_TRUE(takesTaps("rat1"));
-  waitUntil(3100);
+  waitUntil(partStart, 3100);
   EXPECT_DOUBLE_EQ(h->find("gp.scene")->xScale, 0.9);
   EXPECT_DOUBLE_EQ(h->find("gp.text2")->alpha, row.textOn ? 1 : 0.01);
   // The second text comes in above the predators.
@@ -131,7 +131,7 @@ TEST_P(Page17WalkTest, ReadsTheWholePage) {
   // "cooing" stays paused from 500 ms into the part, through the narration's duck and its end.
   ASSERT_EQ(onChannel("pause", cooing).size(), 1u);
   EXPECT_NEAR(onChannel("pause", cooing)[0] - partStart, 500, 2 * kFrame);
-  waitUntil(2000 + kNarration + 2000);
+  waitUntil(partStart, 2000 + kNarration + 2000);
   EXPECT_TRUE(onChannel("resume", cooing).empty());
   EXPECT_EQ(plays("stab").size(), 1u);
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Narration, Page17WalkTest, testing::ValuesIn(kWalkRows)
 
 TEST_F(Page17Test, QuickTapsSendEachPredatorBackWithItsOwnSoundsAndTurnOnce) {
   toPredators(true);
-  waitUntil(5000);  // every predator has arrived and jiggles
+  waitUntil(partStart, 5000);  // every predator has arrived and jiggles
   std::vector<double> tappedAt;
   for (const char* name : {"gun", "guy_low", "dog"}) {
     tappedAt.push_back(h->now());
@@ -208,7 +208,7 @@ TEST_F(Page17Test, ThePanelHoldsTheSlideInsAndTheTimers) {
   h->tapObject("zekoBtn");
   ASSERT_TRUE(waitForPart(2, 500));
   h->wait(300);
-  openPanel();
+  openPanelFully();
   const double x = xOf("guy_r");
   h->wait(3000);
   EXPECT_DOUBLE_EQ(xOf("guy_r"), x);

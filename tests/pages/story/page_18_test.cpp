@@ -2,14 +2,18 @@
 
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
-#include "pages/story/scene_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
 constexpr double kTold1 = 3000, kTold2 = 2000;
 
 // Page 18 opened through the page machine, with page 19 stood in to see the turn.
-struct Page18Test : pages_test::SceneWalk {
+struct Page18Test : pages_test::StoryRig {
+  Page18Test() {
+    coverFirst = true;
+    nextStandsAside = false;
+  }
   void open18(bool voOn, bool textOn = true) {
     content.writeNarration("eng_18_1", kTold1);
     content.writeNarration("eng_18_2", kTold2);

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "harness/row_names.hpp"
-#include "pages/story/scene_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -12,7 +12,11 @@ constexpr double kHandDone = 2000 + 1000 + 500;  // the glide, "in", the withdra
 constexpr double kCount = 7000.0 / 12;
 
 // Page 19 opened through the page machine, with page 20 stood in to see the turn.
-struct Page19Test : pages_test::SceneWalk {
+struct Page19Test : pages_test::StoryRig {
+  Page19Test() {
+    coverFirst = true;
+    nextStandsAside = false;
+  }
   void prepare() {
     content.writeNarration("eng_19_1", kTold1);
     content.writeNarration("eng_19_2", kTold2);

@@ -7,9 +7,6 @@
 
 namespace {
 
-using pages_test::ContentFolder;
-using pages_test::optionsFor;
-
 constexpr int kBirds = 12;
 
 struct WalkRow {
@@ -28,69 +25,40 @@ const WalkRow kWalkRows[] = {
 };
 
 // The book over its own content with narration files of known lengths, opened on page 1.
-struct Page1Test : testing::Test {
-  ContentFolder content;
-  std::unique_ptr<harness::BookHarness> h;
+struct Page1Test : pages_test::StoryRig {
   int turnsToPage2 = 0;
 
-  void open(bool voOn, bool textOn = true) {
+  Page1Test() { coverFirst = true; }
+  void beforeStart() override { pages_test::countTurnsOnto(*h, "2", turnsToPage2); }
+
+  // The walk begins on the cover face, at its START button, with the reader's switches as the
+  // book menu leaves them.
+  void openFromCover(bool voOn, bool textOn = true) {
     content.writeNarration("eng_1_1", 6000);
     content.writeNarration("eng_1_2", 2000);
     content.writeNarration("eng_1_3", 2000);
     content.writeSound("music1.ogg", 60000);
-    h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
-    pages_test::countTurnsOnto(*h, "2", turnsToPage2);
-    h->start();
-    // The walk begins on the cover face, at its START button.
-    ASSERT_TRUE(
-        waitFor([&] { return h->find("start") && h->find("start")->hasTouchListener(); }, 20000))
-        << h->state();
+    boot();
     h->tapObject("start");
-    // The reader's switches as the book menu leaves them.
     h->gal().isVoOn = voOn;
     h->gal().isTextOn = textOn;
-    ASSERT_TRUE(waitFor([&] { return part() == 1 && h->gal().pageCur == book::PageId(1); }, 5000))
-        << h->state();
+    ASSERT_TRUE(waitFor([&] { return onPart(1, 1); }, 5000)) << h->state();
   }
-
-  // Lets frames pass until `done` holds, at most `ms`; false when it never did.
-  bool waitFor(const std::function<bool()>& done, double ms) {
-    for (double spent = 0; spent < ms; spent += 1000.0 / 60) {
-      if (done()) return true;
-      h->wait(1000.0 / 60);
-    }
-    return done();
-  }
-  int part() { return h->gal().part ? std::get<int>(*h->gal().part) : 0; }
-  double alphaOf(const std::string& name) { return h->find(name)->alpha; }
   double hudAlpha(const std::string& group) { return h->book->bm.groups().at(group)->alpha; }
-  bool takesTaps(const std::string& name) { return h->find(name)->hasTouchListener(); }
   int numbersShown() {
     int shown = 0;
     for (int n = 1; n <= kBirds + 1; ++n)
       shown += h->find("zekoNum" + std::to_string(n)) != nullptr;
     return shown;
   }
-  std::vector<std::string> narrationsPlayed() {
-    std::vector<std::string> played;
-    for (const auto& record : h->mixer())
-      if (record.what == "play" && record.channel == 1) played.push_back(record.sound);
-    return played;
-  }
-  bool musicOnChannel3() {
-    for (const auto& record : h->mixer())
-      if (record.what == "play" && record.channel == 3 &&
-          record.sound.find("music1") != std::string::npos)
-        return true;
-    return false;
-  }
+  bool musicOnChannel3() { return !records("play", "music1", 3).empty(); }
 };
 
 struct Page1WalkTest : Page1Test, testing::WithParamInterface<WalkRow> {};
 
 TEST_P(Page1WalkTest, ReadsTheWholePage) {
   const WalkRow& row = GetParam();
-  open(row.voOn, row.textOn);
+  openFromCover(row.voOn, row.textOn);
   const book::Device& d = h->book->device;
 
   // The page's own bookmark request: the HUD's parts start transparent.
@@ -192,7 +160,7 @@ TEST_P(Page1WalkTest, ReadsTheWholePage) {
 INSTANTIATE_TEST_SUITE_P(Narration, Page1WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
 
 TEST_F(Page1Test, NarrationSwitchedAtEveryPartAndThePanelMidCountNeitherStallNorCountTwice) {
-  open(true);
+  openFromCover(true);
   auto flipNarration = [&] {
     pages_test::switchNarration(*h, false);
     h->wait(100);

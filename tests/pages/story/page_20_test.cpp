@@ -9,45 +9,27 @@
 
 namespace {
 
-using pages_test::ContentFolder;
-using pages_test::optionsFor;
-
-constexpr double kFrame = 1000.0 / 60;
 constexpr double kNarration = 2000;  // each part's narration, ms
 
 // Page 20 opened through the page machine, with narrations and loops of known lengths; the
 // page skeleton stands as page 21, so that the turn lands on a page that does nothing.
-struct Page20Test : testing::Test {
-  ContentFolder content;
-  std::unique_ptr<harness::BookHarness> h;
-  double part1At = 0, part2At = 0;
+struct Page20Test : pages_test::StoryRig {
+  double part2At = 0;
 
-  void open(bool voOn, bool textOn = true, int pixelWidth = 1024, int pixelHeight = 768) {
+  Page20Test() { nextStandsAside = false; }
+  void beforeStart() override { standIn(21); }
+
+  void open20(bool voOn, bool textOn = true, int width = 1024, int height = 768) {
     content.writeNarration("eng_20_1", kNarration);
     content.writeNarration("eng_20_2", kNarration);
     for (const char* loop : {"forest", "ratIn", "squeak", "downtown", "dogstreet"})
       content.writeSound(std::string("pg20_") + loop + ".ogg", 60000);
     content.writeSound("pg20_tone.ogg", 500);
-    auto options = optionsFor(content.path());
-    options.pixelWidth = pixelWidth;
-    options.pixelHeight = pixelHeight;
-    h = std::make_unique<harness::BookHarness>(options);
-    h->book->pages.add(book::pageModulePath("21"), [](const book::EngineServices& services) {
-      return std::make_unique<book::PageTemplate>(services, 21);
-    });
-    h->start();
-    h->gal().isVoOn = voOn;
-    h->gal().isTextOn = textOn;
-    h->control().changePage(20);
-    ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
-    part1At = h->now();
+    pixelWidth = width;
+    pixelHeight = height;
+    open(20, voOn, textOn);
   }
 
-  bool waitFor(const std::function<bool()>& done, double ms) {
-    return pages_test::waitFor(*h, done, ms);
-  }
-  void waitUntil(double from, double ms) { pages_test::waitUntil(*h, from, ms); }
-  int part() { return pages_test::partOf(*h, "20"); }
   // Taps `next` and waits for part 2.
   void toPart2() {
     h->tap("next");
@@ -55,20 +37,15 @@ struct Page20Test : testing::Test {
     part2At = h->now();
   }
   bool nextOn() { return h->find("next")->hasTouchListener(); }
-  double alphaOf(const std::string& name) { return h->find(name)->alpha; }
   std::string currentAnimation(const std::string& name) {
     auto* spine = book::fields(*h->book->plist.registry().at(name)).spine.get();
     const auto* entry = spine && spine->state ? spine->state->current(0) : nullptr;
     return entry ? entry->name() : "";
   }
   // The channel a page sound last played on, and what the mixer says of it.
-  int channelOf(const std::string& sound) {
-    const auto& loaded = h->book->audiolist.loaded();
-    auto it = loaded.find(sound);
-    return it == loaded.end() ? 0 : it->second.channel.value_or(0);
-  }
+  int heldChannel(const std::string& sound) { return loadedChannel(sound).value_or(0); }
   bool sounding(const std::string& sound) {
-    int channel = channelOf(sound);
+    int channel = heldChannel(sound);
     return channel > 0 && h->platform.audio->isActive(channel) &&
            h->platform.audio->soundOn(channel) == h->book->audiolist.loaded().at(sound).audio;
   }
@@ -77,14 +54,7 @@ struct Page20Test : testing::Test {
                                                  const std::string& sound) {
     std::vector<platform::MixerRecord> found;
     for (const auto& record : h->mixer())
-      if (record.what == what && record.channel == channelOf(sound)) found.push_back(record);
-    return found;
-  }
-  std::vector<platform::MixerRecord> records(const std::string& what, const std::string& file) {
-    std::vector<platform::MixerRecord> found;
-    for (const auto& record : h->mixer())
-      if (record.what == what && record.sound.find(file) != std::string::npos)
-        found.push_back(record);
+      if (record.what == what && record.channel == heldChannel(sound)) found.push_back(record);
     return found;
   }
   bool turnedTo21() { return book::pageIdText(h->gal().pageCur) == "21"; }
@@ -125,7 +95,7 @@ struct Page20WalkTest : Page20Test, testing::WithParamInterface<WalkRow> {};
 
 TEST_P(Page20WalkTest, ReadsThePageToTheTurn) {
   const WalkRow& row = GetParam();
-  open(row.voOn, true, row.pixelWidth, row.pixelHeight);
+  open20(row.voOn, true, row.pixelWidth, row.pixelHeight);
   const book::Device& d = h->book->device;
   auto next = h->find("next");
 
@@ -195,7 +165,7 @@ TEST_P(Page20WalkTest, ReadsThePageToTheTurn) {
 INSTANTIATE_TEST_SUITE_P(Screens, Page20WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
 
 TEST_F(Page20Test, TheRatWalksInStopsAndHolds) {
-  open(false);
+  open20(false);
   auto ratty = h->find("ratty");
   double startX = ratty->x;
   EXPECT_EQ(currentAnimation("ratty"), "walk");
@@ -210,7 +180,7 @@ TEST_F(Page20Test, TheRatWalksInStopsAndHolds) {
 }
 
 TEST_F(Page20Test, TheFantailTakesOffFliesPastTheLeftEdgeAndStops) {
-  open(false);
+  open20(false);
   auto holder = h->find("fantail");
   auto* bird = book::fields(*holder).spine.get();
   toPart2();
@@ -231,11 +201,11 @@ TEST_F(Page20Test, TheFantailTakesOffFliesPastTheLeftEdgeAndStops) {
 }
 
 TEST_F(Page20Test, SoundsOfTheForestGiveWayToTheStreet) {
-  open(false);
+  open20(false);
   // The forest set rises from silence to 0.5 over 2000 ms, each sound on a free channel.
   for (const char* sound : {"forest", "ratIn", "squeak"}) {
     SCOPED_TRACE(sound);
-    EXPECT_GE(channelOf(sound), book::Audiolist::kFirstFreeChannel);
+    EXPECT_GE(heldChannel(sound), book::Audiolist::kFirstFreeChannel);
     EXPECT_TRUE(sounding(sound));
     auto fades = onChannelOf("fade", sound);
     ASSERT_FALSE(fades.empty());
@@ -243,7 +213,7 @@ TEST_F(Page20Test, SoundsOfTheForestGiveWayToTheStreet) {
     EXPECT_DOUBLE_EQ(fades.back().ms, 2000);
   }
   waitUntil(part1At, 2100);
-  EXPECT_NEAR(h->platform.audio->volume(channelOf("forest")), 0.5, 1e-6);
+  EXPECT_NEAR(h->platform.audio->volume(heldChannel("forest")), 0.5, 1e-6);
   EXPECT_TRUE(records("play", "pg20_downtown").empty());
 
   toPart2();
@@ -261,19 +231,19 @@ TEST_F(Page20Test, SoundsOfTheForestGiveWayToTheStreet) {
   for (const char* street : {"downtown", "dogstreet"}) {
     SCOPED_TRACE(street);
     EXPECT_TRUE(sounding(street));
-    EXPECT_GE(channelOf(street), book::Audiolist::kFirstFreeChannel);
+    EXPECT_GE(heldChannel(street), book::Audiolist::kFirstFreeChannel);
     auto fades = onChannelOf("fade", street);
     ASSERT_FALSE(fades.empty());
     EXPECT_DOUBLE_EQ(fades.back().value, 0.5);
     EXPECT_DOUBLE_EQ(fades.back().ms, 3000);
   }
   waitUntil(part2At, 3100);
-  EXPECT_NEAR(h->platform.audio->volume(channelOf("downtown")), 0.5, 1e-6);
+  EXPECT_NEAR(h->platform.audio->volume(heldChannel("downtown")), 0.5, 1e-6);
   EXPECT_EQ(records("play", "pg20_fantail").size(), 1u);
 }
 
 TEST_F(Page20Test, WithTextOffNeitherTextLayerFades) {
-  open(false, false);
+  open20(false, false);
   waitUntil(part1At, 1500);
   EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 0.01);
   toPart2();
@@ -283,7 +253,7 @@ TEST_F(Page20Test, WithTextOffNeitherTextLayerFades) {
 }
 
 TEST_F(Page20Test, TextsSwapWithTheFadeInWaitingForItsTimer) {
-  open(false);
+  open20(false);
   waitUntil(part1At, 1100);
   EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 1);
   toPart2();
@@ -296,7 +266,7 @@ TEST_F(Page20Test, TextsSwapWithTheFadeInWaitingForItsTimer) {
 }
 
 TEST_F(Page20Test, ATapWithinTextOnesFadeInLeavesItOut) {
-  open(false);
+  open20(false);
   // Narration off: the button is on at once, and the part starts while text 1 still fades in.
   h->tap("next");
   ASSERT_TRUE(waitFor([&] { return part() == 2; }, 700));
@@ -323,7 +293,7 @@ struct Page20LeaveTest : Page20Test, testing::WithParamInterface<LeaveRow> {};
 
 TEST_P(Page20LeaveTest, ThePageLeftDuringATimerRunsNothingOnTheNextPage) {
   const LeaveRow& row = GetParam();
-  open(false);
+  open20(false);
   auto next = h->find("next");
   auto text2 = h->find("gp.text2");
   double from = part1At;
@@ -350,7 +320,7 @@ TEST_P(Page20LeaveTest, ThePageLeftDuringATimerRunsNothingOnTheNextPage) {
 INSTANTIATE_TEST_SUITE_P(Timers, Page20LeaveTest, testing::ValuesIn(kLeaveRows), harness::rowName);
 
 TEST_F(Page20Test, ThePanelHoldsTheFlightAndTheWaitAndBothGoOn) {
-  open(false);
+  open20(false);
   auto holder = h->find("fantail");
   toPart2();
   h->wait(300);
@@ -373,7 +343,7 @@ TEST_F(Page20Test, ThePanelHoldsTheFlightAndTheWaitAndBothGoOn) {
 }
 
 TEST_F(Page20Test, NarrationSwitchedInEachPartNeitherStallsNorRunsAPartTwice) {
-  open(true);
+  open20(true);
   waitUntil(part1At, 1500);
   pages_test::switchNarration(*h, false);
   EXPECT_TRUE(nextOn());

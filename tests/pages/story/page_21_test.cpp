@@ -15,10 +15,6 @@
 
 namespace {
 
-using pages_test::ContentFolder;
-using pages_test::optionsFor;
-
-constexpr double kFrame = 1000.0 / 60;
 constexpr double kNarration = 2000;  // ms
 constexpr double kBeat = 1000;       // the drum's length, ms
 constexpr int kSlots = 12;
@@ -43,33 +39,27 @@ std::string ownPicture(int slot) {
 
 // Page 21 opened through the page machine, with a narration, a drum beat and a forest loop of
 // known lengths.
-struct Page21Test : testing::Test {
-  ContentFolder content;
-  std::unique_ptr<harness::BookHarness> h;
-  double part1At = 0, part2At = 0;
+struct Page21Test : pages_test::StoryRig {
+  double part2At = 0;
 
-  void boot(std::optional<std::uint64_t> seed = std::nullopt) {
+  // Boots the book with page 21's sounds written, on the seed given.
+  void boot21(std::optional<std::uint64_t> bootSeed = std::nullopt) {
     content.writeNarration("eng_21_1", kNarration);
     content.writeSound("pg21_drum.ogg", kBeat);
     content.writeSound("pg21_forest.ogg", 120000);
     for (const char* once : {"cymbal", "theme", "brush", "pop1", "pop2", "pop3"})
       content.writeSound(std::string("pg21_") + once + ".ogg", 300);
-    auto options = optionsFor(content.path());
-    options.seed = seed;
-    h = std::make_unique<harness::BookHarness>(options);
-    h->start();
+    seed = bootSeed;
+    boot();
   }
-  void open(bool voOn = false) {
-    if (!h) boot();
+  // Visits page 21 on the book booted, or on a new one.
+  void open21(bool voOn = false) {
+    if (!h) boot21();
     h->gal().isVoOn = voOn;
     h->control().changePage(21);
     ASSERT_TRUE(waitFor([&] { return part() == 1; }, 3000)) << h->state();
     part1At = h->now();
   }
-  bool waitFor(const std::function<bool()>& done, double ms) {
-    return pages_test::waitFor(*h, done, ms);
-  }
-  void waitUntil(double from, double ms) { pages_test::waitUntil(*h, from, ms); }
   int part() { return pages_test::partOf(*h, "21"); }
   void toPart2() {
     ASSERT_TRUE(waitFor([&] { return takesTaps("next"); }, 4000));
@@ -79,7 +69,7 @@ struct Page21Test : testing::Test {
   }
   // Part 2 played to the end menu, its pops over.
   void toMenu() {
-    open();
+    open21();
     toPart2();
     waitUntil(part2At, 34500);
     ASSERT_DOUBLE_EQ(h->find("iCover")->alpha, 1);
@@ -87,16 +77,7 @@ struct Page21Test : testing::Test {
   // A slot's rect: in the registry under the slot's name, which its group on stage also bears.
   platform::ObjectPtr slotRect(int slot) { return h->book->plist.registry().at(slotName(slot)); }
   bool captured() { return h->book->plist.registry().count("capture") > 0; }
-  bool takesTaps(const std::string& name) { return h->find(name)->hasTouchListener(); }
-  double alphaOf(const std::string& name) { return h->find(name)->alpha; }
   double hudAlpha(const std::string& group) { return h->book->bm.groups().at(group)->alpha; }
-  std::vector<platform::MixerRecord> plays(const std::string& file) {
-    std::vector<platform::MixerRecord> found;
-    for (const auto& record : h->mixer())
-      if (record.what == "play" && record.sound.find(file) != std::string::npos)
-        found.push_back(record);
-    return found;
-  }
   std::string overlay() { return h->platform.scenes->overlayName(); }
   std::size_t stashedChanges() {
     std::size_t n = 0;
@@ -120,7 +101,7 @@ struct Page21WalkTest : Page21Test, testing::WithParamInterface<WalkRow> {};
 
 TEST_P(Page21WalkTest, ReadsTheEndToTheMenu) {
   const WalkRow& row = GetParam();
-  open(row.voOn);
+  open21(row.voOn);
   const book::Device& d = h->book->device;
 
   // Part 1: the portraits come in one by one, the drum beats, `next` waits for the verse.
@@ -132,8 +113,8 @@ TEST_P(Page21WalkTest, ReadsTheEndToTheMenu) {
   waitUntil(part1At, row.gate + 100);
   EXPECT_TRUE(takesTaps("next"));
   waitUntil(part1At, 6500);
-  EXPECT_GE(plays("pg21_drum").size(), 6u);
-  EXPECT_TRUE(plays("pg21_cymbal").empty());
+  EXPECT_GE(playRecords("pg21_drum").size(), 6u);
+  EXPECT_TRUE(playRecords("pg21_cymbal").empty());
   int shown = 0;
   for (int slot = 1; slot <= kSlots; ++slot) shown += slotRect(slot)->alpha > 0;
   EXPECT_EQ(shown, kSlots);
@@ -183,7 +164,7 @@ TEST_P(Page21WalkTest, ReadsTheEndToTheMenu) {
   constexpr double kLate = 4 * kFrame;
   waitUntil(part2At, 31000 + kLate);
   EXPECT_NEAR(h->find("gp.credits")->contentBounds().yMax, 0, 1e-6);
-  EXPECT_TRUE(plays("pg21_pop1").empty());
+  EXPECT_TRUE(playRecords("pg21_pop1").empty());
   EXPECT_DOUBLE_EQ(alphaOf("iOnline"), 0);
 
   // The legal line, and from 32 s the menu pops in with its sounds.
@@ -193,7 +174,7 @@ TEST_P(Page21WalkTest, ReadsTheEndToTheMenu) {
   waitUntil(part2At, 32000 + kLate + 300);
   std::vector<double> popped;
   for (const char* pop : {"pg21_pop1", "pg21_pop2", "pg21_pop3"}) {
-    auto played = plays(pop);
+    auto played = playRecords(pop);
     ASSERT_EQ(played.size(), 1u) << pop;
     popped.push_back(played.front().time - part2At);
   }
@@ -211,7 +192,8 @@ TEST_P(Page21WalkTest, ReadsTheEndToTheMenu) {
   EXPECT_DOUBLE_EQ(hudAlpha("_volNav"), 0);
 
   // The beat ran out before the cymbal and the theme, which played once.
-  auto cymbal = plays("pg21_cymbal"), theme = plays("pg21_theme"), drums = plays("pg21_drum");
+  auto cymbal = playRecords("pg21_cymbal"), theme = playRecords("pg21_theme"),
+       drums = playRecords("pg21_drum");
   ASSERT_EQ(cymbal.size(), 1u);
   ASSERT_EQ(theme.size(), 1u);
   EXPECT_GT(cymbal.front().time, part2At);
@@ -224,11 +206,11 @@ TEST_P(Page21WalkTest, ReadsTheEndToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(Narration, Page21WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
 
 TEST_F(Page21Test, TwelveDifferentFirstPicturesAndCyclesWithinTheirTypeAwayFromTheirRow) {
-  boot(7);
+  boot21(7);
   std::set<std::vector<std::string>> orders;
   for (int visit = 0; visit < 8; ++visit) {
     SCOPED_TRACE(visit);
-    open();
+    open21();
     std::vector<std::string> first;
     std::map<int, bool> shown, faded;  // slots whose first picture has come in, and gone out
     for (int slot = 1; slot <= kSlots; ++slot) {
@@ -260,7 +242,7 @@ TEST_F(Page21Test, TwelveDifferentFirstPicturesAndCyclesWithinTheirTypeAwayFromT
 }
 
 TEST_F(Page21Test, ATapWithinTheTextsFadeInLeavesItOut) {
-  open(false);
+  open21(false);
   h->wait(300);
   h->tap("next");
   ASSERT_EQ(part(), 2);
@@ -270,9 +252,9 @@ TEST_F(Page21Test, ATapWithinTheTextsFadeInLeavesItOut) {
 }
 
 TEST_F(Page21Test, WithTextOffTheTextNeverFades) {
-  boot();
+  boot21();
   h->gal().isTextOn = false;
-  open(false);
+  open21(false);
   h->wait(1500);
   EXPECT_DOUBLE_EQ(alphaOf("gp.text1"), 0.01);
   h->tap("next");
@@ -298,13 +280,13 @@ TEST_P(Page21RoadTest, AnIconLeadsToItsHomeFace) {
   const RoadRow& row = GetParam();
   toMenu();
   h->gal().cover = !row.cover;
-  std::size_t selects = plays("btn_select").size();
+  std::size_t selects = playRecords("btn_select").size();
   h->tap(row.icon);
   // A second icon, tapped while the first is pressed, does nothing.
   h->tap(row.icon == "iCover" ? "iDiscover" : "iCover");
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "cover");
   EXPECT_EQ(book::pageIdText(h->gal().pageLast), "cover");
-  EXPECT_EQ(plays("btn_select").size(), selects + 1);
+  EXPECT_EQ(playRecords("btn_select").size(), selects + 1);
   ASSERT_TRUE(waitFor([&] { return h->findOnScreen(row.faceObject) != nullptr; }, 5000))
       << h->state();
   EXPECT_EQ(h->gal().cover, row.cover);
@@ -374,7 +356,7 @@ TEST_F(Page21Test, TheRightCodeLeadsThroughBlackToTheStandInWhoseCloseLowersIt) 
 // Random taps over the gate, opened again from the menu whenever it has closed: the maker's
 // overlay never shows without the gate's digits typed in order.
 TEST_F(Page21Test, RandomTapsOnTheGateNeverReachTheMakersOverlay) {
-  boot(11);
+  boot21(11);
   toMenu();
   const book::Device& d = h->book->device;
   auto& random = h->platform.runtime.random;
@@ -402,25 +384,25 @@ TEST_F(Page21Test, RandomTapsOnTheGateNeverReachTheMakersOverlay) {
 }
 
 TEST_F(Page21Test, LeavingInPartOneStopsTheDrumAndLaterNavOutDoesNothing) {
-  open(false);
+  open21(false);
   auto icon = h->find("iCover");
   h->wait(2500);
   h->control().changePage("cover");
   ASSERT_TRUE(waitFor([&] { return h->findOnScreen("start") != nullptr; }, 5000));
-  std::size_t drums = plays("pg21_drum").size();
-  std::size_t selects = plays("btn_select").size();
+  std::size_t drums = playRecords("pg21_drum").size();
+  std::size_t selects = playRecords("btn_select").size();
   h->wait(4000);
-  EXPECT_EQ(plays("pg21_drum").size(), drums);
-  EXPECT_TRUE(plays("pg21_cymbal").empty());
+  EXPECT_EQ(playRecords("pg21_drum").size(), drums);
+  EXPECT_TRUE(playRecords("pg21_cymbal").empty());
   h->platform.runtime.events.dispatch({"navOut", icon, {}});
   h->wait(1500);
-  EXPECT_EQ(plays("btn_select").size(), selects);
+  EXPECT_EQ(playRecords("btn_select").size(), selects);
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "cover");
   EXPECT_EQ(overlay(), "");
 }
 
 TEST_F(Page21Test, ThePanelOpenedMidChainHoldsItAndTheChainGoesOn) {
-  open(false);
+  open21(false);
   toPart2();
   // Before the ribbon has faded out.
   h->tapObject("_bmBtn");
@@ -433,7 +415,7 @@ TEST_F(Page21Test, ThePanelOpenedMidChainHoldsItAndTheChainGoesOn) {
   ASSERT_EQ(h->book->bm.panel(), book::Bm::Panel::Closed);
   ASSERT_TRUE(waitFor([&] { return captured(); }, 4000));
   ASSERT_TRUE(waitFor([&] { return h->find("iCover")->alpha == 1; }, 40000));
-  EXPECT_EQ(plays("pg21_theme").size(), 1u);
+  EXPECT_EQ(playRecords("pg21_theme").size(), 1u);
 }
 
 }  // namespace

@@ -11,21 +11,15 @@
 
 namespace {
 
-using pages_test::ContentFolder;
-using pages_test::optionsFor;
-
-constexpr double kFrame = 1000.0 / 60;
 constexpr double kNarration1 = 3000, kNarration2 = 2000;
 constexpr double kStepX = 16, kStepY = 6.4;
 
 // The book over its own content with page 2's sounds and narration of known lengths; a
 // stand-in page 3 counts the turns onto it.
-struct Page2Test : testing::Test {
-  ContentFolder content;
-  std::unique_ptr<harness::BookHarness> h;
+struct Page2Test : pages_test::StoryRig {
   int turnsToPage3 = 0;
-  double part1At = 0;
 
+  Page2Test() { nextStandsAside = false; }
   void SetUp() override {
     content.writeNarration("eng_2_1", kNarration1);
     content.writeNarration("eng_2_2", kNarration2);
@@ -36,43 +30,20 @@ struct Page2Test : testing::Test {
     content.writeSound("pg2_rattle1.ogg", 200);
     content.writeSound("music1.ogg", 60000);
   }
+  // Page 3 counts the turns onto it.
+  void beforeStart() override { pages_test::countTurnsOnto(*h, "3", turnsToPage3); }
 
   // Opens page 2 as the grid does, or after page 1 has started "music1".
-  void open(bool voOn, bool fromPage1 = false) {
-    h = std::make_unique<harness::BookHarness>(optionsFor(content.path()));
-    pages_test::countTurnsOnto(*h, "3", turnsToPage3);
-    h->start();
-    h->gal().isVoOn = voOn;
-    if (fromPage1) {
+  void open2(bool voOn, bool afterPage1 = false) {
+    boot();
+    if (afterPage1) {
       h->book->audiolist.create({.list = "p_1"});
       h->book->audiolist.play({.name = "music1", .channel = 3, .loop = true});
     }
-    h->control().changePage(2);
-    ASSERT_TRUE(waitFor([&] { return part() == 1; }, 5000)) << h->state();
-    part1At = h->now();
+    open(2, voOn);
   }
 
-  bool waitFor(const std::function<bool()>& done, double ms) {
-    for (double spent = 0; spent < ms; spent += kFrame) {
-      if (done()) return true;
-      h->wait(kFrame);
-    }
-    return done();
-  }
-  void waitUntil(double at) {
-    if (at > h->now()) h->wait(at - h->now());
-  }
-  int part() { return h->gal().part ? std::get<int>(*h->gal().part) : 0; }
-  platform::ObjectPtr registered(const std::string& name) {
-    auto& registry = h->book->plist.registry();
-    auto it = registry.find(name);
-    return it == registry.end() ? nullptr : it->second;
-  }
   platform::ObjectPtr bird() { return registered("zekoMain"); }
-  bool takesTaps(const std::string& name) {
-    auto target = registered(name);
-    return target && target->hasTouchListener();
-  }
 
   // Touches posted together are delivered in one frame.
   void touches(const std::vector<std::pair<platform::TouchPhase, double>>& steps) {
@@ -89,18 +60,6 @@ struct Page2Test : testing::Test {
     h->drag(x, y, x + kStepX * steps, y + kStepY * steps, steps * kFrame);
   }
 
-  std::vector<platform::MixerRecord> plays(const std::string& sound) {
-    std::vector<platform::MixerRecord> found;
-    for (const auto& record : h->mixer())
-      if (record.what == "play" && record.sound.find(sound) != std::string::npos)
-        found.push_back(record);
-    return found;
-  }
-  const book::LoadedSound* loaded(const std::string& name) {
-    auto& table = h->book->audiolist.loaded();
-    auto it = table.find(name);
-    return it == table.end() ? nullptr : &it->second;
-  }
   std::set<std::string> pageLayers() {
     std::set<std::string> names;
     for (const auto& child : h->find("gp.fadeScreen")->parent()->children())
@@ -127,7 +86,7 @@ struct Page2WalkTest : Page2Test, testing::WithParamInterface<WalkRow> {};
 
 TEST_P(Page2WalkTest, SwipesTheBirdOffEatsTheGrubAndTurns) {
   const WalkRow& row = GetParam();
-  open(row.voOn);
+  open2(row.voOn);
   const book::Device& d = h->book->device;
   const double startX = d.screenCenterX, startY = d.screenCenterY - 100;
 
@@ -195,8 +154,8 @@ TEST_P(Page2WalkTest, SwipesTheBirdOffEatsTheGrubAndTurns) {
       EXPECT_LT(record.time, builtAt);
     }
   }
-  EXPECT_FALSE(plays("pg2_rustle").empty());
-  EXPECT_EQ(plays("pg2_rustle").front().channel, 7);
+  EXPECT_FALSE(playRecords("pg2_rustle").empty());
+  EXPECT_EQ(playRecords("pg2_rustle").front().channel, 7);
 
   // The forest floor comes clear, then its text; `btn1` waits for its gate.
   double btnLive = builtAt + (row.voOn ? 1500 + kNarration2 : 2000);
@@ -213,7 +172,7 @@ TEST_P(Page2WalkTest, SwipesTheBirdOffEatsTheGrubAndTurns) {
   waitUntil(builtAt + 2100);
   EXPECT_DOUBLE_EQ(h->find("gp.fadeScreen")->alpha, 0);
   EXPECT_DOUBLE_EQ(h->find("gp.text2")->alpha, 1);
-  EXPECT_TRUE(plays("pg2_peck1").empty());
+  EXPECT_TRUE(playRecords("pg2_peck1").empty());
 
   // The meal: its events sound at their times, the grub goes at "rattle1", the page turns at
   // the end of "eat".
@@ -222,20 +181,20 @@ TEST_P(Page2WalkTest, SwipesTheBirdOffEatsTheGrubAndTurns) {
   h->tap("btn1");
   ASSERT_TRUE(waitFor([&] { return turnsToPage3 > 0; }, 2500));
   EXPECT_NEAR(h->now() - tapped, 1600, 3 * kFrame);
-  ASSERT_EQ(plays("pg2_peck1").size(), 1u);
-  ASSERT_EQ(plays("pg2_rattle1").size(), 1u);
-  EXPECT_NEAR(plays("pg2_peck1")[0].time - tapped, 400, 2 * kFrame);
-  EXPECT_NEAR(plays("pg2_rattle1")[0].time - tapped, 900, 2 * kFrame);
+  ASSERT_EQ(playRecords("pg2_peck1").size(), 1u);
+  ASSERT_EQ(playRecords("pg2_rattle1").size(), 1u);
+  EXPECT_NEAR(playRecords("pg2_peck1")[0].time - tapped, 400, 2 * kFrame);
+  EXPECT_NEAR(playRecords("pg2_rattle1")[0].time - tapped, 900, 2 * kFrame);
   h->wait(2000);
   EXPECT_EQ(turnsToPage3, 1);
   EXPECT_EQ(book::pageIdText(h->gal().pageCur), "3");
-  EXPECT_EQ(plays("pg2_peck1").size(), 1u);
+  EXPECT_EQ(playRecords("pg2_peck1").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Narration, Page2WalkTest, testing::ValuesIn(kWalkRows), harness::rowName);
 
 TEST_F(Page2Test, TheGrubGoesAtTheRattleAndTheLoopsPlayAtTheirLevels) {
-  open(false);
+  open2(false);
   swipe(40);
   ASSERT_TRUE(waitFor([&] { return takesTaps("btn1"); }, 5000));
   // Swishes at 0.4 on channels 2 and 5, the chorus at 0.8.
@@ -299,7 +258,7 @@ struct Page2DragTest : Page2Test, testing::WithParamInterface<DragRow> {};
 
 TEST_P(Page2DragTest, EachTouchEventMovesTheBirdOneStepAlongItsLine) {
   const DragRow& row = GetParam();
-  open(false);
+  open2(false);
   double x = bird()->x, y = bird()->y;
   touches(row.touches);
   EXPECT_DOUBLE_EQ(bird()->x, x + row.dx);
@@ -310,7 +269,7 @@ TEST_P(Page2DragTest, EachTouchEventMovesTheBirdOneStepAlongItsLine) {
 INSTANTIATE_TEST_SUITE_P(Steps, Page2DragTest, testing::ValuesIn(kDragRows), harness::rowName);
 
 TEST_F(Page2Test, BelowHalfItsWidthTheBirdSpringsBackOnceInTwoSeconds) {
-  open(false);
+  open2(false);
   const book::Device& d = h->book->device;
   double half = bird()->width() / 2;
   bird()->x = half + kStepX / 2;
@@ -328,7 +287,7 @@ TEST_F(Page2Test, BelowHalfItsWidthTheBirdSpringsBackOnceInTwoSeconds) {
 }
 
 TEST_F(Page2Test, TheCrossingLatchesOneFlightAndLaterTouchesDoNothing) {
-  open(false);
+  open2(false);
   const book::Device& d = h->book->device;
   bird()->x = d.screenWidth * 0.75 - kStepX / 2;
   // Two right touches in one frame: the first crosses, the second starts no second flight.
@@ -347,7 +306,7 @@ TEST_F(Page2Test, TheCrossingLatchesOneFlightAndLaterTouchesDoNothing) {
 // --- The carry-over -----------------------------------------------------------------------
 
 TEST_F(Page2Test, MusicFromPage1FadesFromTwoToEightSecondsAndIsFreedAtTheTurn) {
-  open(true, true);
+  open2(true, true);
   const book::LoadedSound* music = loaded("music1");
   ASSERT_TRUE(music && music->channel);
   EXPECT_EQ(*music->channel, 3);
@@ -365,7 +324,7 @@ TEST_F(Page2Test, MusicFromPage1FadesFromTwoToEightSecondsAndIsFreedAtTheTurn) {
 }
 
 TEST_F(Page2Test, LeftBeforeTheFadeTheMusicGoesWithThePage) {
-  open(true, true);
+  open2(true, true);
   h->control().changePage(3);
   ASSERT_TRUE(waitFor([&] { return turnsToPage3 == 1; }, 2000));
   h->wait(1500);
@@ -373,10 +332,10 @@ TEST_F(Page2Test, LeftBeforeTheFadeTheMusicGoesWithThePage) {
 }
 
 TEST_F(Page2Test, FromTheGridThereIsNoMusicToFadeOnlyAWarning) {
-  open(true);
+  open2(true);
   h->wait(2500);
   EXPECT_FALSE(loaded("music1"));
-  EXPECT_TRUE(plays("music1").empty());
+  EXPECT_TRUE(playRecords("music1").empty());
   EXPECT_EQ(std::count(h->log().begin(), h->log().end(),
                        "WARNING! Global music1Not found in audioClip to dispose"),
             1);
@@ -401,7 +360,7 @@ TEST_F(Page2Test, ALoopCompletingInsideTheMixDoesNotTurnThePage) {
   }
   std::ofstream(file) << json;
 
-  open(false);
+  open2(false);
   swipe(40);
   ASSERT_TRUE(waitFor([&] { return takesTaps("btn1"); }, 5000));
   // Tapped just before the short loop completes, so that it completes inside the mix.
@@ -414,7 +373,7 @@ TEST_F(Page2Test, ALoopCompletingInsideTheMixDoesNotTurnThePage) {
 // --- Bad input ----------------------------------------------------------------------------
 
 TEST_F(Page2Test, ThePanelInTheDragAndTheSwapAndTapsDuringTheMealNeitherStallNorTurnTwice) {
-  open(true);
+  open2(true);
   waitUntil(part1At + 1000 + kNarration1 + kFrame);
   swipe(10);
   // The panel opened and closed in the drag: the dive goes on.
@@ -438,11 +397,11 @@ TEST_F(Page2Test, ThePanelInTheDragAndTheSwapAndTapsDuringTheMealNeitherStallNor
   ASSERT_TRUE(waitFor([&] { return turnsToPage3 > 0; }, 3000));
   h->wait(3000);
   EXPECT_EQ(turnsToPage3, 1);
-  EXPECT_EQ(plays("pg2_peck1").size(), 1u);
+  EXPECT_EQ(playRecords("pg2_peck1").size(), 1u);
 }
 
 TEST_F(Page2Test, LeftDuringTheFlightNothingOfThePageRunsOnTheNext) {
-  open(false);
+  open2(false);
   swipe(40);
   h->wait(300);
   h->control().changePage(3);

@@ -3,12 +3,31 @@
 #include <fstream>
 
 #include "harness/row_names.hpp"
-#include "pages/story/canoe_rig.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
-using pages_test::CanoeRig;
-using pages_test::kFrame;
+// Page 3 opened from the grid, its sounds and narration of known lengths, and a stand-in
+// page 5 that counts the turns onto it; the walk reads on into page 4.
+struct Page3Test : pages_test::StoryRig {
+  static constexpr double kNarration31 = 3000, kNarration32 = 2000;
+  static constexpr double kNarration41 = 2500, kNarration42 = 1500;
+  int turnsToPage5 = 0;
+
+  Page3Test() { nextStandsAside = false; }
+  void SetUp() override {
+    content.writeNarration("eng_3_1", kNarration31);
+    content.writeNarration("eng_3_2", kNarration32);
+    content.writeNarration("eng_4_1", kNarration41);
+    content.writeNarration("eng_4_2", kNarration42);
+    writeSounds({"pg3_forest", "pg3_music", "pg3_beach", "pg3_gulls", "pg4_beach", "pg4_appear",
+                 "pg4_warriors", "music_out"},
+                60000);
+    writeSounds({"pg3_conch", "pg3_flap", "pg4_guy1", "pg4_guy2", "pg4_guy3"}, 200);
+    for (int n = 1; n <= 6; ++n) content.writeSound("zeko_chirp" + std::to_string(n) + ".ogg", 300);
+  }
+  void beforeStart() override { pages_test::countTurnsOnto(*h, "5", turnsToPage5); }
+};
 
 struct WalkRow {
   std::string name;
@@ -18,7 +37,7 @@ struct WalkRow {
 const WalkRow kWalkRows[] = {{.name = "narration on", .voOn = true},
                              {.name = "narration off", .voOn = false}};
 
-struct CanoeWalkTest : CanoeRig, testing::WithParamInterface<WalkRow> {};
+struct CanoeWalkTest : Page3Test, testing::WithParamInterface<WalkRow> {};
 
 // Page 3 to page 5: the birds fly off, the view pans to the canoe, the tune carries over into
 // page 4, where the hunters rise and sink, and it ends with page 4.
@@ -39,7 +58,7 @@ TEST_P(CanoeWalkTest, FromTheHillOverTheBayToTheHunters) {
   ASSERT_TRUE(waitFor([&] { return !records("fadeOut", "pg3_music").empty(); }, 13000));
   EXPECT_NEAR(records("fadeOut", "pg3_music")[0].time - gate, 8000, 2 * kFrame);
   EXPECT_EQ(records("fadeOut", "pg3_music")[0].ms, 12000);
-  const auto calls = plays("zeko_chirp");
+  const auto calls = playRecords("zeko_chirp");
   ASSERT_FALSE(calls.empty());
   for (const auto& call : calls) EXPECT_EQ(call.channel, 2);
 
@@ -47,9 +66,9 @@ TEST_P(CanoeWalkTest, FromTheHillOverTheBayToTheHunters) {
   h->wait(500);
   const double tapped = h->now();
   h->tap("btn");
-  ASSERT_TRUE(waitFor([&] { return plays("pg3_flap").size() == 2; }, 1000));
+  ASSERT_TRUE(waitFor([&] { return playRecords("pg3_flap").size() == 2; }, 1000));
   EXPECT_EQ(part(), 2);
-  const auto flaps = plays("pg3_flap");
+  const auto flaps = playRecords("pg3_flap");
   EXPECT_NEAR(flaps[0].time - tapped, 300, 2 * kFrame);
   EXPECT_NEAR(flaps[1].time - tapped, 550, 2 * kFrame);
   waitUntil(tapped + 1600);
@@ -59,9 +78,9 @@ TEST_P(CanoeWalkTest, FromTheHillOverTheBayToTheHunters) {
   EXPECT_FALSE(h->find("zeko2"));
   // Taken over by the beach: the music and the forest fade over 3000 ms, the calls end.
   waitUntil(tapped + 3100);
-  EXPECT_FALSE(h->platform.audio->isActive(*channelOf("music")));
+  EXPECT_FALSE(h->platform.audio->isActive(*loadedChannel("music")));
   EXPECT_FALSE(h->platform.audio->isActive(3));
-  for (const auto& call : plays("zeko_chirp")) EXPECT_LT(call.time, tapped + kFrame);
+  for (const auto& call : playRecords("zeko_chirp")) EXPECT_LT(call.time, tapped + kFrame);
 
   // The pan ends 3250 ms after the tap with each layer at its place.
   waitUntil(tapped + 3250 + 2 * kFrame);
@@ -77,20 +96,20 @@ TEST_P(CanoeWalkTest, FromTheHillOverTheBayToTheHunters) {
 
   // The conch at narration 2's end (at once without), the last button 3100 + N / 5000 ms on.
   const double told = row.voOn ? tapped + 3100 + kNarration32 : tapped;
-  ASSERT_EQ(plays("pg3_conch").size(), 1u);
-  EXPECT_NEAR(plays("pg3_conch")[0].time - told, kFrame, 2 * kFrame);
+  ASSERT_EQ(playRecords("pg3_conch").size(), 1u);
+  EXPECT_NEAR(playRecords("pg3_conch")[0].time - told, kFrame, 2 * kFrame);
   expectGate("part2Btn", row.voOn ? told : tapped + 5000);
 
   // The last tap: the tune that carries over, the slow black turn.
   h->tap("part2Btn");
   h->tap("part2Btn");
-  ASSERT_EQ(plays("music_out").size(), 1u);
-  const int tune = plays("music_out")[0].channel;
+  ASSERT_EQ(playRecords("music_out").size(), 1u);
+  const int tune = playRecords("music_out")[0].channel;
   ASSERT_TRUE(waitFor([&] { return onPart(4, 1); }, 5000)) << h->state();
   const double page4At = h->now();
   EXPECT_EQ(book::pageIdText(h->gal().pageLast), "3");
   EXPECT_TRUE(h->platform.audio->isPlaying(tune));
-  EXPECT_EQ(channelOf("music_out"), tune);
+  EXPECT_EQ(loadedChannel("music_out"), tune);
   EXPECT_EQ(loaded("music_out")->focus, "local");
   EXPECT_FALSE(h->find("gull1"));
 
@@ -120,7 +139,7 @@ TEST_P(CanoeWalkTest, FromTheHillOverTheBayToTheHunters) {
     h->tapObject(button);
     h->wait(300);
   }
-  const auto guys = plays("pg4_guy");
+  const auto guys = playRecords("pg4_guy");
   ASSERT_EQ(guys.size(), 3u);
   for (int n = 0; n < 3; ++n) {
     EXPECT_NE(guys[n].sound.find("guy" + std::to_string(n + 1)), std::string::npos);
@@ -138,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Narration, CanoeWalkTest, testing::ValuesIn(kWalkRows),
 
 // --- Page 3's rows ------------------------------------------------------------------------
 
-TEST_F(CanoeRig, WithTextOffNoLayerFadesAndEveryTimeIsKept) {
+TEST_F(Page3Test, WithTextOffNoLayerFadesAndEveryTimeIsKept) {
   open(3, false, false);
   h->wait(2100);
   EXPECT_DOUBLE_EQ(h->find("gp.text1")->alpha, 0.01);
@@ -147,15 +166,15 @@ TEST_F(CanoeRig, WithTextOffNoLayerFadesAndEveryTimeIsKept) {
   waitUntil(tapped + 4500);
   EXPECT_DOUBLE_EQ(h->find("gp.text1")->alpha, 0.01);
   EXPECT_DOUBLE_EQ(h->find("gp.text2")->alpha, 0.01);
-  EXPECT_NEAR(plays("pg3_conch")[0].time - tapped, 0, kFrame);
+  EXPECT_NEAR(playRecords("pg3_conch")[0].time - tapped, 0, kFrame);
   expectGate("part2Btn", tapped + 5000);
 }
 
 // The slow fade due inside the part's 3000 ms fade would stretch it to 12 s: it is cancelled.
-TEST_F(CanoeRig, ATapJustBeforeTheMusicsSlowFadeEndsItThreeSecondsLater) {
+TEST_F(Page3Test, ATapJustBeforeTheMusicsSlowFadeEndsItThreeSecondsLater) {
   open(3, false);
   waitUntil(part1At + 6000);
-  const int music = *channelOf("music");
+  const int music = *loadedChannel("music");
   const double tapped = h->now();
   h->tap("btn");
   waitUntil(tapped + 2900);
@@ -166,11 +185,11 @@ TEST_F(CanoeRig, ATapJustBeforeTheMusicsSlowFadeEndsItThreeSecondsLater) {
   for (const auto& record : h->mixer()) EXPECT_NE(record.ms, 12000) << record.what;
 }
 
-TEST_F(CanoeRig, ATapInTheSlowFadeEndsTheMusicThreeSecondsLater) {
+TEST_F(Page3Test, ATapInTheSlowFadeEndsTheMusicThreeSecondsLater) {
   open(3, false);
   ASSERT_TRUE(waitFor([&] { return !records("fadeOut", "pg3_music").empty(); }, 9000));
   h->wait(2000);
-  const int music = *channelOf("music");
+  const int music = *loadedChannel("music");
   ASSERT_TRUE(h->platform.audio->isActive(music));
   const double tapped = h->now();
   h->tap("btn");
@@ -181,7 +200,7 @@ TEST_F(CanoeRig, ATapInTheSlowFadeEndsTheMusicThreeSecondsLater) {
 }
 
 // A take-off whose two events fall into one update starts one flight per bird.
-TEST_F(CanoeRig, TwoTakeOffEventsInOneUpdateMakeOneFlight) {
+TEST_F(Page3Test, TwoTakeOffEventsInOneUpdateMakeOneFlight) {
   auto file = content.path() / "spineData" / "3_zeko.json";
   std::ifstream in(file);
   std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -196,12 +215,12 @@ TEST_F(CanoeRig, TwoTakeOffEventsInOneUpdateMakeOneFlight) {
   waitUntil(part1At + 2100);
   h->tap("btn");
   h->wait(2000);
-  EXPECT_EQ(plays("pg3_flap").size(), 2u);
+  EXPECT_EQ(playRecords("pg3_flap").size(), 2u);
   EXPECT_FALSE(registered("zeko1"));
   EXPECT_FALSE(registered("zeko2"));
 }
 
-TEST_F(CanoeRig, TapsBeforeEachGateAndInTheBlackTurnDoNothingAndThePanelHoldsThePan) {
+TEST_F(Page3Test, TapsBeforeEachGateAndInTheBlackTurnDoNothingAndThePanelHoldsThePan) {
   open(3, true);
   h->tap("btn");
   h->tap("part2Btn");
@@ -226,10 +245,10 @@ TEST_F(CanoeRig, TapsBeforeEachGateAndInTheBlackTurnDoNothingAndThePanelHoldsThe
   h->tap(500, 500);
   h->tap("part2Btn");
   ASSERT_TRUE(waitFor([&] { return onPart(4, 1); }, 5000));
-  EXPECT_EQ(plays("music_out").size(), 1u);
+  EXPECT_EQ(playRecords("music_out").size(), 1u);
 }
 
-TEST_F(CanoeRig, LeftMidFlightNothingOfPage3RunsOnTheNextPage) {
+TEST_F(Page3Test, LeftMidFlightNothingOfPage3RunsOnTheNextPage) {
   open(3, false);
   waitUntil(part1At + 2100);
   h->tap("btn");
@@ -244,7 +263,7 @@ TEST_F(CanoeRig, LeftMidFlightNothingOfPage3RunsOnTheNextPage) {
     }
   }
   EXPECT_FALSE(h->platform.audio->isActive(2));
-  EXPECT_TRUE(plays("music_out").empty());
+  EXPECT_TRUE(playRecords("music_out").empty());
 }
 
 }  // namespace

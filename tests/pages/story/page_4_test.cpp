@@ -4,15 +4,25 @@
 #include <tuple>
 #include <vector>
 
-#include "pages/story/canoe_rig.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
-using pages_test::kFrame;
-
 // Page 4 opened from the grid with narration off, on its part 2 with every hunter tappable.
-struct HuntersTest : pages_test::CanoeRig {
+struct HuntersTest : pages_test::StoryRig {
+  static constexpr double kNarration41 = 2500, kNarration42 = 1500;
+  int turnsToPage5 = 0;
   double part2At = 0;
+
+  HuntersTest() { nextStandsAside = false; }
+  void SetUp() override {
+    content.writeNarration("eng_4_1", kNarration41);
+    content.writeNarration("eng_4_2", kNarration42);
+    writeSounds({"pg4_beach", "pg4_appear", "pg4_warriors", "music_out"}, 60000);
+    writeSounds({"pg4_guy1", "pg4_guy2", "pg4_guy3"}, 200);
+    for (int n = 1; n <= 6; ++n) content.writeSound("zeko_chirp" + std::to_string(n) + ".ogg", 300);
+  }
+  void beforeStart() override { pages_test::countTurnsOnto(*h, "5", turnsToPage5); }
 
   void openHunters() {
     open(4, false);
@@ -27,7 +37,7 @@ TEST_F(HuntersTest, FromTheGridThereIsNoTuneToKeepOnlyAWarning) {
   open(4, true);
   h->wait(1000);
   EXPECT_FALSE(loaded("music_out"));
-  EXPECT_TRUE(plays("music_out").empty());
+  EXPECT_TRUE(playRecords("music_out").empty());
   EXPECT_EQ(std::count(h->log().begin(), h->log().end(),
                        "WARNING! Global music_outNot found in audioClip to dispose"),
             1);
@@ -51,8 +61,8 @@ TEST_F(HuntersTest, EachHunterRisesFromBelowItsPlaceBehindTheBushes) {
   }
   EXPECT_NEAR(startY["warriorL"] - startY["warriorM"], 40, 15);
   EXPECT_DOUBLE_EQ(h->find("gp.warriors")->alpha, 1);
-  EXPECT_FALSE(plays("pg4_appear").empty());
-  EXPECT_FALSE(plays("pg4_warriors").empty());
+  EXPECT_FALSE(playRecords("pg4_appear").empty());
+  EXPECT_FALSE(playRecords("pg4_warriors").empty());
 }
 
 TEST_F(HuntersTest, AHunterTappedMidRiseSinksFourHundredFromWhereItIsAndStaysDown) {
@@ -96,7 +106,7 @@ TEST_F(HuntersTest, WhileChannel7StillPlaysTheNextVoiceTakesAFreeChannel) {
   h->tapObject("wL_btn");
   h->wait(300);
   h->tapObject("wR_btn");
-  const auto guys = plays("pg4_guy");
+  const auto guys = playRecords("pg4_guy");
   ASSERT_EQ(guys.size(), 2u);
   EXPECT_EQ(guys[0].channel, 7);
   EXPECT_GE(guys[1].channel, 10);
@@ -118,7 +128,7 @@ TEST_F(HuntersTest, NarrationSwitchedInEitherPartOpensItsGateOnce) {
   h->tapObject("wL_btn");
   h->tapObject("wL_btn");
   h->wait(3000);
-  EXPECT_EQ(plays("pg4_guy").size(), 1u);
+  EXPECT_EQ(playRecords("pg4_guy").size(), 1u);
   EXPECT_EQ(turnsToPage5, 0);
 }
 

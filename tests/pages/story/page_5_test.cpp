@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/forest_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
 constexpr double kNarration = 2000;  // each part's stand-in narration
 
 // Page 5 over sounds of known lengths: page sounds loop for a minute, calls last 300 ms.
-struct Page5Test : pages_test::ForestWalk {
+struct Page5Test : pages_test::StoryRig {
   Page5Test() { nextStandsAside = false; }  // the walk reads on into page 6
   void SetUp() override {
     writeList("global", 300);

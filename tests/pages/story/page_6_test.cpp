@@ -4,14 +4,14 @@
 #include <set>
 
 #include "harness/row_names.hpp"
-#include "pages/story/forest_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
 constexpr double kNarration = 2000;
 
 // Page 6 over sounds of known lengths: page sounds of a minute, calls of 300 ms.
-struct Page6Test : pages_test::ForestWalk {
+struct Page6Test : pages_test::StoryRig {
   void SetUp() override {
     writeList("global", 300);
     writeList("p_6", 60000);

@@ -2,12 +2,12 @@
 
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
-#include "pages/story/page_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
 constexpr double kNarration = 2000;
-constexpr double kFrame = pages_test::PageWalk::kFrame;
+constexpr double kFrame = pages_test::StoryRig::kFrame;
 
 struct WalkRow {
   std::string name;
@@ -40,7 +40,7 @@ const WalkRow kWalkRows[] = {
      .lastGate = 1000 + kNarration},
 };
 
-struct Page7Test : pages_test::PageWalk {
+struct Page7Test : pages_test::StoryRig {
   void open7(bool voOn, bool textOn = true) {
     for (int part = 1; part <= 3; ++part)
       content.writeNarration("eng_7_" + std::to_string(part), kNarration);
@@ -181,7 +181,7 @@ TEST_P(Page7WalkTest, ReadsTheWholePage) {
     EXPECT_EQ(chiefPlays(), "present");
   }
   EXPECT_NEAR(gateOpensAt("chiefBtn2", row.lastGate + 500), partStart + row.lastGate, 2 * kFrame);
-  waitUntil(2100);
+  waitUntil(partStart, 2100);
   EXPECT_DOUBLE_EQ(h->find("gp.text3")->alpha, row.textOn ? 1 : 0.01);
   EXPECT_DOUBLE_EQ(h->find("gp.text2")->alpha, row.textOn ? 0 : 0.01);
 
@@ -280,7 +280,7 @@ TEST_F(Page7Test, ThePanelHoldsTheSlideButNotTheClouds) {
   for (const char* heart : {"h1", "h2", "h3", "h4"}) h->tapObject(heart);
   ASSERT_TRUE(waitForPart(2, 1500));
   h->wait(500);
-  openPanel();
+  openPanelFully();
   const double slide = h->find("gp.moveScreen")->y, cloud = h->find("cloud1")->x;
   h->wait(3000);
   EXPECT_DOUBLE_EQ(h->find("gp.moveScreen")->y, slide);

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/forest_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
 constexpr double kNarration = 2000;
 
 // Page 8 over sounds of known lengths: page sounds of a minute, tap sounds of 300 ms.
-struct Page8Test : pages_test::ForestWalk {
+struct Page8Test : pages_test::StoryRig {
   void SetUp() override {
     writeList("global", 300);
     writeList("p_8", 60000);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/page_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ const WalkRow kWalkRows[] = {
      .gate2 = 1000 + kNarration},
 };
 
-struct Page9Test : pages_test::PageWalk {
+struct Page9Test : pages_test::StoryRig {
   void open9(bool voOn, bool textOn = true) {
     content.writeNarration("eng_9_1", kNarration);
     content.writeNarration("eng_9_2", kNarration);
@@ -72,7 +72,7 @@ TEST_P(Page9WalkTest, ReadsTheWholePage) {
   EXPECT_NEAR(gateOpensAt("possumBtn", row.gate1 + 500), part1 + row.gate1, 2 * kFrame);
 
   // The night: crickets all along, the morepork every 5 s, a leaf burst now and every 10 s.
-  waitUntil(10500);
+  waitUntil(partStart, 10500);
   EXPECT_EQ(plays("crickets", 3).size(), 1u);
   std::vector<double> pork = plays("morepork", 4);
   ASSERT_EQ(pork.size(), 2u);
@@ -106,13 +106,13 @@ TEST_P(Page9WalkTest, ReadsTheWholePage) {
     EXPECT_TRUE(stops(6).empty());
   }
   EXPECT_NEAR(gateOpensAt("possumBtn", row.gate2 + 500), partStart + row.gate2, 2 * kFrame);
-  waitUntil(2100);
+  waitUntil(partStart, 2100);
   EXPECT_DOUBLE_EQ(h->find("gp.text1")->alpha, row.textOn ? 0 : 0.01);
   EXPECT_DOUBLE_EQ(h->find("gp.text2")->alpha, row.textOn ? 1 : 0.01);
   EXPECT_EQ(h->find("gp.text2")->parent()->name, "pageGroup");
 
   // No burst after part 2 began.
-  waitUntil(12000);
+  waitUntil(partStart, 12000);
   EXPECT_EQ(bursts(), 2u);
 
   // The second tap silences the possum at once and turns the page 600 ms on, once.
@@ -139,10 +139,10 @@ TEST_F(Page9Test, LeavesFallingWhenThePossumComesLandAndNoBurstFollows) {
   h->wait(500);
   h->tapObject("possumBtn");
   ASSERT_TRUE(waitForPart(2, 1000));
-  waitUntil(9000);
+  waitUntil(partStart, 9000);
   for (int i = 1; i <= 10; ++i)
     EXPECT_DOUBLE_EQ(h->find("gp_leaf" + std::to_string(i))->y, 1600) << i;
-  waitUntil(25000);
+  waitUntil(partStart, 25000);
   EXPECT_EQ(bursts(), 1u);
 }
 
@@ -150,7 +150,7 @@ TEST_F(Page9Test, ThePanelHoldsTheNightAndLeavesOneSwingALeaf) {
   open9(false);
   // Mid-burst, the panel stands the leaves, the timers and the birds still.
   h->wait(1500);
-  openPanel();
+  openPanelFully();
   double fallen = h->find("gp_leaf10")->y;
   double swung = h->find("leaf1")->x;
   std::size_t pork = plays("morepork").size();
@@ -163,7 +163,7 @@ TEST_F(Page9Test, ThePanelHoldsTheNightAndLeavesOneSwingALeaf) {
   // the panel in the middle of a burst brings none of them back.
   std::size_t before2 = tweensBeforeBurst(2);
   h->wait(1000);
-  openPanel();
+  openPanelFully();
   closePanel();
   std::size_t before3 = tweensBeforeBurst(3);
   EXPECT_EQ(before3, before2);

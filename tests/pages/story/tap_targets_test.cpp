@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/row_names.hpp"
-#include "pages/story/forest_walk.hpp"
+#include "pages/page_rig.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ const TargetRow kTargetRows[] = {
     {"page 10 cat on a phone", 10, "catBtn", "", 2436, 1125},
 };
 
-struct TapTargetTest : pages_test::ForestWalk, testing::WithParamInterface<TargetRow> {
+struct TapTargetTest : pages_test::StoryRig, testing::WithParamInterface<TargetRow> {
   static bool inside(const platform::Bounds& box, double x, double y) {
     return x >= box.xMin && x <= box.xMax && y >= box.yMin && y <= box.yMax;
   }
@@ -37,7 +37,9 @@ TEST_P(TapTargetTest, TheTargetsCentreLiesOutsideTheHudsButtons) {
   const TargetRow& row = GetParam();
   writeList("global", 300);
   writeList("p_" + std::to_string(row.page), 60000);
-  open(row.page, false, true, 0, row.pixelWidth, row.pixelHeight);
+  pixelWidth = row.pixelWidth;
+  pixelHeight = row.pixelHeight;
+  open(row.page, false, true);
   if (!row.opener.empty()) {
     ASSERT_TRUE(waitFor([&] { return takesTaps(row.opener); }, 3000));
     h->tap(row.opener);
