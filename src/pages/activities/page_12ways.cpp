@@ -19,10 +19,6 @@ constexpr double kLinksGap = 100;  // between the text's end and the link bar
 const std::string kFont = "newzald";
 const std::string kTextFile = "12ways";
 
-void append(StageList& list, const StageList& more) {
-  list.insert(list.end(), more.begin(), more.end());
-}
-
 // An image of the left side's art, as wide as the art; its height and centre line are ours.
 StageRecord vantleArt(const char* name, const char* image, double y, double h) {
   return {.gen = "imageRect",
