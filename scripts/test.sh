@@ -16,8 +16,13 @@ if [ -n "${CI:-}" ] || [ -n "${BOOK_SANITIZE:-}" ]; then
   scripts/setup.sh build-asan -DBOOK_WERROR=$werror -DBOOK_SANITIZE=ON -DBOOK_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=Debug
   suppressions="$PWD/scripts/graphics_drivers.supp"
+  # The leak checker's exit scan crashes on a dynamic-TLS range the graphics drivers leave in
+  # page 21's rendering test when ctest starts it ("Tracer caught signal 11"; started directly it
+  # passes): that test runs under both sanitizers without the exit scan.
+  no_exit_scan='^Page21RenderTest\.'
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$suppressions" \
-    ctest --output-on-failure -j "$(nproc)")
+    ctest --output-on-failure -j "$(nproc)" -E "$no_exit_scan" &&
+    ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -R "$no_exit_scan")
 fi
 
 if { [ -n "${CI:-}" ] || [ -n "${BOOK_FUZZ:-}" ]; } && command -v clang++ >/dev/null; then
