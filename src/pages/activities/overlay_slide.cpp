@@ -49,7 +49,7 @@ void OverlaySlide::create(const OverlayParams& params) {
 
   // One list, the overlay's own records first; the caller's list stays as it was given.
   StageList list = slideBackground(services.device);
-  if (params.objList) list.insert(list.end(), params.objList->begin(), params.objList->end());
+  if (params.objList) append(list, *params.objList);
   Registry& registry = build(list, "slides");
 
   hints_ = services.platform.display.newGroup(view());

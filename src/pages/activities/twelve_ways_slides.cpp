@@ -311,8 +311,7 @@ StageList twelveWaysSlides(const Device& device) {
   int n = 0;
   for (const SlideRow& row : slideRows()) {
     ++n;
-    StageList frame = slideFrame(device, n, row);
-    list.insert(list.end(), frame.begin(), frame.end());
+    append(list, slideFrame(device, n, row));
     // The picture stands on the half the text leaves, a little below the middle.
     const double quarter = device.screenWidth / 4;
     const double centreX = row.text == TextSide::Left ? device.screenCenterX + quarter
