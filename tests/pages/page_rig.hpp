@@ -128,6 +128,7 @@ class StoryRig : public testing::Test {
   // cover until its START takes taps.
   std::optional<std::uint64_t> seed;
   int pixelWidth = 1024, pixelHeight = 768;
+  std::string model;  // the device's model name; empty: the harness's own
   bool coverFirst = false;
   // The page after the one opened stands aside, so that a turn onto it is seen and goes no
   // further; a walk that reads on into the next page sets this false.
@@ -162,6 +163,7 @@ class StoryRig : public testing::Test {
     options.seed = seed;
     options.pixelWidth = pixelWidth;
     options.pixelHeight = pixelHeight;
+    if (!model.empty()) options.model = model;
     h = std::make_unique<harness::BookHarness>(options);
     beforeStart();
     h->start();

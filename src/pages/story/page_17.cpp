@@ -18,7 +18,8 @@ const std::vector<std::string> kSqueaks = {"squeak", "must01", "must02", "must03
 // theirs), so that the offset takes it just beyond the screen, and spread along that edge on
 // its own side of the nest. `edgeX` is the distance of its centre from the left edge, or
 // from the right one for those that come from the right; `y` is on the canvas. No resting
-// centre lies under the bookmark ribbon or the sound button.
+// centre lies under the bookmark ribbon or the sound button, which stand larger on a phone:
+// the cat, flush with the top, keeps its centre 400 units from the right edge for that.
 struct Predator {
   const char* name;
   double w, h;
@@ -29,7 +30,7 @@ struct Predator {
 const Predator kPredators[] = {
     {"gun", 514, 626, -514, 626, 257, 1223},  {"guy_low", 676, 440, 0, 440, 0, 1316},
     {"dog", 648, 440, 648, 440, 324, 1316},   {"spear", 670, 598, 670, 598, 335, 1237},
-    {"guy_r", 714, 976, 714, 0, 357, 768},    {"cat", 620, 472, 620, -472, 310, 236},
+    {"guy_r", 714, 976, 714, 0, 357, 768},    {"cat", 620, 472, 620, -472, 400, 236},
     {"fork", 570, 468, 570, -468, 560, 234},  {"ferret", 672, 308, -672, -308, 336, 154},
     {"rat2", 935, 386, -935, -386, 700, 193}, {"guy_l", 566, 1084, -566, 0, 283, 768},
     {"rat1", 664, 530, -664, 530, 560, 1271},

@@ -48,8 +48,9 @@ void Page20::declareStages() {
                        .imgFile = "shared/grad1"});
     return three;
   };
-  // The fantail sits on top of the pole, near the right edge.
-  const double fantailX = w - 350, fantailY = 250;
+  // The fantail sits on top of the pole, near the right edge, with its button wholly left of
+  // the bookmark ribbon, which stands larger on a phone.
+  const double fantailX = w - 500, fantailY = 250;
 
   StageList list;
   append(list, {{.gen = "rect",

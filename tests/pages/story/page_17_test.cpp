@@ -2,6 +2,7 @@
 
 #include "harness/row_names.hpp"
 #include "pages/page_rig.hpp"
+#include "pages/story/hud_clearance.hpp"
 
 namespace {
 
@@ -252,5 +253,35 @@ INSTANTIATE_TEST_SUITE_P(Leaving, Page17LeaveTest,
                                          LeaveRow{.name = "mid return", .afterLastTap = 100},
                                          LeaveRow{.name = "in the turn", .afterLastTap = 300}),
                          harness::rowName);
+
+// On every screen each predator rests with its centre on the screen and clear of the HUD's
+// buttons, so that a tap at its middle, topmost first, sends it back beyond the edge.
+struct Page17ScreenTest : Page17Test,
+                          testing::WithParamInterface<pages_test::HudClearanceScreen> {};
+
+TEST_P(Page17ScreenTest, ATapAtEachRestingPredatorsCentreSendsItBack) {
+  pixelWidth = GetParam().pixelWidth;
+  pixelHeight = GetParam().pixelHeight;
+  model = GetParam().model;
+  toPredators(false);
+  waitUntil(partStart, 2600);  // slid in and done jiggling
+  const book::Device& d = h->book->device;
+  const platform::Bounds screen{d.screenLeft, d.screenTop, d.screenRight, d.screenBottom};
+  const auto hud = pages_test::hudButtons(*h);
+  for (const std::string& name : kPredators) {
+    const platform::Bounds box = h->find(name)->contentBounds();
+    const platform::Point centre{box.centerX(), box.centerY()};
+    EXPECT_TRUE(screen.contains(centre)) << name;
+    for (const platform::Bounds& button : hud)
+      EXPECT_FALSE(button.contains(centre)) << name << " rests with its centre under the HUD";
+    h->tap(centre.x, centre.y);
+    h->wait(600);  // the predator holds the touch for half a second, and is back after it
+  }
+  for (const std::string& name : kPredators) EXPECT_TRUE(offScreen(name)) << name;
+  EXPECT_EQ(plays("poke").size(), kPredators.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Page17ScreenTest,
+                         testing::ValuesIn(pages_test::kHudClearanceScreens), harness::rowName);
 
 }  // namespace

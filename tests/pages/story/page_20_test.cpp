@@ -5,6 +5,7 @@
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
 #include "pages/page_rig.hpp"
+#include "pages/story/hud_clearance.hpp"
 #include "pages/story/page_template.hpp"
 
 namespace {
@@ -363,5 +364,29 @@ TEST_F(Page20Test, NarrationSwitchedInEachPartNeitherStallsNorRunsAPartTwice) {
   EXPECT_TRUE(turnedTo21());
   EXPECT_FALSE(h->gal().part.has_value());
 }
+
+// On every screen the button over the fantail lies wholly on the screen and clear of the
+// HUD's buttons, and a tap at its centre starts part 2.
+struct Page20ScreenTest : Page20Test,
+                          testing::WithParamInterface<pages_test::HudClearanceScreen> {};
+
+TEST_P(Page20ScreenTest, TheFantailsButtonStandsClearOfTheHud) {
+  model = GetParam().model;
+  open20(false, true, GetParam().pixelWidth, GetParam().pixelHeight);
+  h->wait(100);
+  ASSERT_TRUE(nextOn());
+  const book::Device& d = h->book->device;
+  const platform::Bounds square = h->find("next")->contentBounds();
+  EXPECT_GT(square.xMin, d.screenCenterX);  // on the right side
+  EXPECT_LE(square.xMax, d.screenRight);
+  EXPECT_GE(square.yMin, d.screenTop);
+  for (const platform::Bounds& button : pages_test::hudButtons(*h))
+    EXPECT_FALSE(pages_test::boundsOverlap(square, button))
+        << "the button reaches under the HUD to x " << square.xMax;
+  toPart2();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Page20ScreenTest,
+                         testing::ValuesIn(pages_test::kHudClearanceScreens), harness::rowName);
 
 }  // namespace
