@@ -136,11 +136,12 @@ StageList homeList(const Device& d) {
        .w = icon,
        .h = icon,
        .imgFile = "12ways/vticon"},
+      // Between the icon and the right end piece, with the icon's inset on both sides.
       {.gen = "text",
        .name = "links",
        .x = kTextLeft + 2 * iconInset + icon,
        .y = middle,
-       .w = width - 3 * iconInset - icon,
+       .w = width - endWidth - 3 * iconInset - icon,
        .anchor = {0, 0.5},
        .textMulti = true,
        .file = kTextFile,

@@ -10,6 +10,7 @@
 #include "pages/activities/overlay_slide.hpp"
 #include "pages/activities/page_12ways.hpp"
 #include "pages/home/page_cover.hpp"
+#include "pages/hud_clearance.hpp"
 #include "pages/page_rig.hpp"
 #include "platform/display/image.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -129,6 +130,45 @@ TEST_F(TwelveWaysTest, TheLinkBarFollowsTheTextAndScrollsWithItWhileThePairAndAr
   EXPECT_DOUBLE_EQ(pair->contentBounds().centerX(), pairAt);
   EXPECT_DOUBLE_EQ(object("page_vt")->contentBounds().yMin, artAt.yMin);
 }
+
+// On every screen the link bar's text stands between the icon and the bar's right end piece.
+class TwelveWaysScreenTest : public testing::TestWithParam<pages_test::HudClearanceScreen> {
+ protected:
+  static platform::PlatformOptions options(const std::filesystem::path& assets) {
+    auto options = pages_test::optionsFor(assets);
+    options.pixelWidth = GetParam().pixelWidth;
+    options.pixelHeight = GetParam().pixelHeight;
+    options.model = GetParam().model;
+    return options;
+  }
+  platform::Bounds bounds(const std::string& name) const {
+    auto& registry = h.book->plist.registry();
+    auto it = registry.find(name);
+    EXPECT_TRUE(it != registry.end() && it->second) << name;
+    return it != registry.end() && it->second ? it->second->contentBounds() : platform::Bounds{};
+  }
+
+  pages_test::ContentFolder folder;
+  harness::BookHarness h{options(folder.path())};
+};
+
+TEST_P(TwelveWaysScreenTest, TheLinkTextStandsBetweenTheIconAndTheBarsEnd) {
+  h.start();
+  h.control().changePage(std::string("12ways"));
+  ASSERT_TRUE(waitFor(
+      h, [this] { return dynamic_cast<Page12ways*>(h.book->pageMachine.currentModule()); }, 3000));
+  h.wait(1500);
+  const platform::Bounds text = bounds("links"), icon = bounds("vticon");
+  const platform::Bounds end = bounds("box_end_r"), bar = bounds("linkbox");
+  EXPECT_GE(text.xMin, icon.xMax);
+  EXPECT_LE(text.xMax, end.xMin) << "the text runs over the end piece";
+  EXPECT_GE(text.yMin, bar.yMin);
+  EXPECT_LE(text.yMax, bar.yMax);
+  EXPECT_LE(end.xMax, h.book->device.screenRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TwelveWaysScreenTest,
+                         testing::ValuesIn(pages_test::kHudClearanceScreens), harness::rowName);
 
 TEST_F(TwelveWaysTest, TheGateComesAfter200msAndThePairAndBarWakeAfter400ms) {
   start();

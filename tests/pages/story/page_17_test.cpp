@@ -2,7 +2,7 @@
 
 #include "harness/row_names.hpp"
 #include "pages/page_rig.hpp"
-#include "pages/story/hud_clearance.hpp"
+#include "pages/hud_clearance.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "framework/object_fields.hpp"
 #include "harness/row_names.hpp"
 #include "pages/page_rig.hpp"
-#include "pages/story/hud_clearance.hpp"
+#include "pages/hud_clearance.hpp"
 #include "pages/story/page_template.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The screens on which a story page's tap targets are checked against the HUD, and where the
+// The screens on which a page's layout is checked against the screen and the HUD, and where the
 // HUD's buttons stand on them.
 #include <gtest/gtest.h>
 
