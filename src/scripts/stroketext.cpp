@@ -26,6 +26,7 @@ fs::path makeRunFolder() {
 }  // namespace
 
 Stroketext::~Stroketext() {
+  if (renderer_) renderer_->finishSaves();
   std::error_code error;
   if (!folder_.empty()) fs::remove_all(folder_, error);
 }

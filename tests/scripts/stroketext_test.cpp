@@ -92,6 +92,7 @@ TEST_F(StrokedFilesTest, AndroidWritesEachOutlinedTextNumberedFromOneIntoAPrivat
   for (const char* text : {"one", "two", "three"})
     android->create({.text = text, .fontSize = 30, .strokeWidth = 2});
   EXPECT_EQ(android->made(), 3);
+  renderer.finishSaves();
   fs::path folder = android->folder();
   ASSERT_FALSE(folder.empty());
   struct stat info {};

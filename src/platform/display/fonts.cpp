@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -82,13 +84,29 @@ TTF_Font* Fonts::open(const std::string& name, int size) {
   auto key = std::make_pair(name, size);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
   if (!ready_) return nullptr;
-  TTF_Font* font = TTF_OpenFont(fileFor(name).c_str(), size);
+  TTF_Font* font = openFile(fileFor(name), size);
   if (!font) {
     log_.print("** FONT UNREADABLE = " + name + ", using DejaVu");
-    font = TTF_OpenFont(dejaVuFor(name).c_str(), size);
+    font = openFile(dejaVuFor(name), size);
   }
   open_[key] = font;
   return font;
+}
+
+TTF_Font* Fonts::openFile(const fs::path& file, int size) {
+  auto held = bytes_.find(file);
+  if (held == bytes_.end()) {
+    std::error_code error;
+    auto length = fs::file_size(file, error);
+    if (error || length > kMaxFontFileBytes) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return nullptr;
+    held = bytes_.emplace(file, std::move(bytes)).first;
+  }
+  const std::string& bytes = held->second;
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, size) : nullptr;
 }
 
 Fonts::Measured Fonts::measure(const std::string& text, const std::string& fontName, double size,

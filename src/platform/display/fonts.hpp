@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,6 +51,8 @@ class Fonts {
 
   // An open face of that name at a size in whole units; owned by this object.
   TTF_Font* open(const std::string& name, int size);
+  // The largest font file read.
+  static constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;
 
   struct Measured {
     std::vector<std::string> lines;
@@ -70,9 +73,15 @@ class Fonts {
   std::map<std::string, Face> faces_;
   std::map<std::string, std::filesystem::path> files_;
   std::unique_ptr<FontMetrics> metrics_;
+  // Each font file read whole once, so that its faces at every size read glyphs from memory;
+  // declared before the faces, which read from these bytes until they are closed.
+  std::map<std::filesystem::path, std::string> bytes_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
   bool ready_ = false;
   bool saidTooLarge_ = false;
+
+  // The face in a file at a size; null when the file cannot be read or is not a font.
+  TTF_Font* openFile(const std::filesystem::path& file, int size);
 };
 
 }  // namespace platform

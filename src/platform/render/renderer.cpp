@@ -8,6 +8,7 @@
 #include "platform/render/page_curl.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/pixel_io.hpp"
+#include "platform/render/png_writer.hpp"
 #include "platform/render/sepia.hpp"
 
 namespace platform {
@@ -37,6 +38,7 @@ struct Renderer::Impl {
   // Declared first so the textures below are destroyed before the renderer that made them.
   std::unique_ptr<Backend> backend;
   WorkerPool workers;
+  PngWriter pngWriter;
   Filters filters;
   std::unique_ptr<Painter> painter;
   Texture captureTarget;
@@ -151,7 +153,12 @@ bool Renderer::saveObjectPng(const DisplayObject& object, const std::string& fil
   impl_->painter->drawAlone(object, w, h);
   PixelImage pixels = unpremultiplied(readPixels(sdl, w, h));
   SDL_SetRenderTarget(sdl, nullptr);
-  return writePng(pixels, file);
+  impl_->pngWriter.write(std::move(pixels), file);
+  return true;
+}
+
+void Renderer::finishSaves() {
+  impl_->pngWriter.finish();
 }
 
 Point Renderer::toContent(double px, double py) const {

@@ -38,9 +38,12 @@ class Renderer {
   std::shared_ptr<PixelImage> capture();
   // Renders and writes a PNG of what the screen shows; false when it could not.
   bool savePng(const std::string& file);
-  // Writes a PNG of one object drawn alone at one pixel per unit, whether it is on the stage
-  // or not; false when it could not.
+  // Draws one object alone at one pixel per unit, whether it is on the stage or not, and has
+  // it written as a PNG on the renderer's writing thread; false when it could not be drawn. A
+  // file that cannot be written is let go.
   bool saveObjectPng(const DisplayObject& object, const std::string& file);
+  // Returns once every PNG asked of saveObjectPng so far is written or let go.
+  void finishSaves();
   // A window pixel position in content units (through the letterbox).
   Point toContent(double px, double py) const;
   // An image of the content area as the display tree shows it now, covering the content area,
