@@ -66,8 +66,34 @@ const Texture* TextureCache::text(TTF_Font* font, const std::string& line) {
   return stored.handle ? &stored : nullptr;
 }
 
+std::shared_ptr<const DrawnPixels> TextureCache::keepDrawn(Texture texture) {
+  std::erase_if(drawn_, [](const auto& entry) { return entry.second.owner.expired(); });
+  auto pixels = std::make_shared<const DrawnPixels>(DrawnPixels{texture.width, texture.height});
+  drawn_[pixels.get()] = {pixels, std::move(texture), std::nullopt};
+  return pixels;
+}
+
+const Texture* TextureCache::drawn(const DrawnPixels& pixels) {
+  auto it = drawn_.find(&pixels);
+  return it == drawn_.end() ? nullptr : &it->second.texture;
+}
+
+const PixelImage* TextureCache::drawnPixels(const DrawnPixels& pixels) {
+  auto it = drawn_.find(&pixels);
+  if (it == drawn_.end()) return nullptr;
+  Drawn& entry = it->second;
+  if (!entry.read) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, entry.texture.get());
+    entry.read = readPixels(renderer_, entry.texture.width, entry.texture.height);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  return &*entry.read;
+}
+
 void TextureCache::endFrame() {
   pixels_.dropIf([](const Uploaded& uploaded) { return uploaded.owner.expired(); });
+  std::erase_if(drawn_, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
 }  // namespace platform

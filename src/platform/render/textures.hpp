@@ -3,12 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "platform/display/image.hpp"
 #include "platform/display/pixels.hpp"
 #include "platform/render/aged_cache.hpp"
 #include "platform/render/sdl_handles.hpp"
@@ -37,6 +39,12 @@ class TextureCache {
   const Texture* pixels(const std::shared_ptr<PixelImage>& pixels, bool premultiplied);
   // A line of text in white, to be tinted when drawn; null for an empty line.
   const Texture* text(TTF_Font* font, const std::string& line);
+  // Keeps a texture that was drawn into as the texture of the pixels returned, for as long as
+  // they are held: it is the only copy of them, so the budget does not let it go.
+  std::shared_ptr<const DrawnPixels> keepDrawn(Texture texture);
+  const Texture* drawn(const DrawnPixels& pixels);
+  // The drawn pixels read back into memory at the first ask, straight from their texture.
+  const PixelImage* drawnPixels(const DrawnPixels& pixels);
 
   // Lets go at once of the textures of pixels whose image has gone.
   void endFrame();
@@ -47,8 +55,14 @@ class TextureCache {
     std::uint64_t version = 0;
     Texture texture;
   };
+  struct Drawn {
+    std::weak_ptr<const DrawnPixels> owner;
+    Texture texture;
+    std::optional<PixelImage> read;
+  };
   SDL_Renderer* renderer_;
   Log& log_;
+  std::map<const DrawnPixels*, Drawn> drawn_;
   std::optional<PixelImage> load(const std::filesystem::path& path);
   AgedCache<std::pair<std::string, bool>, Texture> files_;
   AgedCache<std::string, PixelImage> filePixels_;
