@@ -1,8 +1,8 @@
 // Time per frame of the real book, headless on the off-screen OpenGL renderer, at moments a
 // script walks it to: page 1's second part standing idle, a page curl turn, and the
 // navigation panel standing open over page 1. Every frame is waited for, as in frame_bench.
-// Then a scripted read as a test runs one: the book started headless, drawing only what it
-// captures, read from the cover through page 1 to the turn onto page 2.
+// Then the book as a script runs it, headless, drawing only what it captures: its memory over
+// many turns, and a scripted read from the cover through page 1 to the turn onto page 2.
 // Each case reports the update (events, timers, tweens, frame listeners), the draw and the
 // whole frame, per frame and at the median, and the slowest frame.
 //
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -313,6 +314,43 @@ void BM_ScriptedRead(benchmark::State& state) {
   state.counters["times_real_from_start"] = virtualMs / (boot + read);
 }
 
+// Resident memory of the process, in MB.
+double residentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// The book run headless as a script runs it, turning from the home page to page 1 and back
+// again and again, each turn a curl with its capture. Reports the resident memory after 10
+// and after 100 round trips, and how much it grew between them.
+void BM_TurnMemory(benchmark::State& state) {
+  Platform platform(BookRig::optionsFor(1024, 768));
+  book::Book book(platform);
+  book.start();
+  auto settle = [&] {
+    for (int i = 0; i < 120; ++i) platform.runtime.frame();
+  };
+  settle();
+  double after10 = 0, after100 = 0;
+  for (auto _ : state) {
+    for (int trip = 1; trip <= 100; ++trip) {
+      book.pageMachine.tran(book::TurnFlag::Curl);
+      book.pageMachine.changePage(book::PageId{1});
+      settle();
+      book.pageMachine.tran(book::TurnFlag::Curl);
+      book.pageMachine.changePage(book::PageId{std::string("cover")});
+      settle();
+      if (trip == 10) after10 = residentMb();
+    }
+    after100 = residentMb();
+  }
+  state.counters["rss_10_mb"] = after10;
+  state.counters["rss_100_mb"] = after100;
+  state.counters["growth_pct"] = after10 > 0 ? 100 * (after100 - after10) / after10 : 0;
+}
+
 BENCHMARK(BM_Page1Idle)
     ->Args({1024, 768})
     ->Args({2048, 1536})
@@ -331,6 +369,7 @@ BENCHMARK(BM_PanelOpen)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_TurnMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScriptedRead)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

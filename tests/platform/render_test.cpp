@@ -262,6 +262,29 @@ TEST_P(RenderTest, CapturedContentAreaIsTheWindowsPictureAndTakesEffects) {
   EXPECT_PIXEL_NEAR(*wiped, 64, 60, 0, 0, 0, kTolerance);
 }
 
+// A capture drawn into the texture of one that has gone is a new picture: a frame showing it
+// where the frame before showed the one gone is presented, and shows it.
+TEST_P(RenderTest, ACaptureInTheTextureOfOneGoneIsANewPicture) {
+  auto rect = rig.display.newRect(rig.layer(), 128, 96, 256, 192);
+  rect->fill = Paint::solid({1, 0, 0, 1});
+  auto first = rig.renderer.captureScreen();
+  rect->isVisible = false;
+  rig.layer()->insert(first);
+  EXPECT_TRUE(rig.renderer.render());
+  EXPECT_FALSE(rig.renderer.render());
+  first->removeSelf();
+  first.reset();
+
+  rect->fill = Paint::solid({0, 1, 0, 1});
+  rect->isVisible = true;
+  auto second = rig.renderer.captureScreen();
+  rect->isVisible = false;
+  rig.layer()->insert(second);
+  EXPECT_TRUE(rig.renderer.render());
+  auto shown = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*shown, 128, 96, 0, 255, 0, kTolerance);
+}
+
 TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {
   auto first = rig.display.newImage(rig.layer(), "images/absent.png", 80, 60);
   first->x = 60, first->y = 60;

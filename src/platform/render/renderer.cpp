@@ -64,7 +64,7 @@ struct Renderer::Impl {
   // Draws the stage into a texture of its own, kept as drawn pixels: nothing waits for the
   // drawing to be done until something asks for the pixels in memory.
   std::shared_ptr<const DrawnPixels> drawKept(int w, int h, const Letterbox& box) {
-    Texture target = newTarget(backend->renderer, w, h);
+    Texture target = painter->drawTarget(w, h);
     if (!target.handle) return nullptr;
     target.opaque = true;  // drawn over black
     SDL_SetRenderTarget(backend->renderer, target.get());
