@@ -1,6 +1,8 @@
 // Time per frame of the real book, headless on the off-screen OpenGL renderer, at moments a
 // script walks it to: page 1's second part standing idle, a page curl turn, and the
 // navigation panel standing open over page 1. Every frame is waited for, as in frame_bench.
+// Then the book as a script runs it, headless, drawing only what it captures: its memory over
+// many turns, and a scripted read from the cover through page 1 to the turn onto page 2.
 // Each case reports the update (events, timers, tweens, frame listeners), the draw and the
 // whole frame, per frame and at the median, and the slowest frame.
 //
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -41,6 +44,14 @@ constexpr int kFloorFrames = 60;
 constexpr const char* kToPage1Idle = "wait 9000\ntap start\nwait 14000\n";
 // The navigation panel opened over page 1 and come to rest.
 constexpr const char* kPanelOpen = "tap _bmBtn\nwait 2000\n";
+// A reader on the cover, then on page 1 counting its twelve birds and going on to page 2.
+constexpr const char* kReadPage1 =
+    "wait 12000\ntap start\nwait 12000\n"
+    "tap zekoBtn1\nwait 100\ntap zekoBtn2\nwait 100\ntap zekoBtn3\nwait 100\n"
+    "tap zekoBtn4\nwait 100\ntap zekoBtn5\nwait 100\ntap zekoBtn6\nwait 100\n"
+    "tap zekoBtn7\nwait 100\ntap zekoBtn8\nwait 100\ntap zekoBtn9\nwait 100\n"
+    "tap zekoBtn10\nwait 100\ntap zekoBtn11\nwait 100\ntap zekoBtn12\nwait 6000\n"
+    "tap touchPlay2\nwait 6000\n";
 
 using GlFinish = void (*)();
 
@@ -268,6 +279,78 @@ void BM_PanelOpen(benchmark::State& state) {
   rig.report(state);
 }
 
+// Each iteration starts the book afresh and reads page 1. `times_real` is the virtual time
+// read over the wall time taken, from start-up (`boot_ms`: the platform and the book made
+// and started) and without it.
+void BM_ScriptedRead(benchmark::State& state) {
+  double boot = 0, read = 0, virtualMs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    Platform platform(BookRig::optionsFor(1024, 768));
+    Runner runner(platform);
+    book::Book book(platform);
+    book.start();
+    auto started = Clock::now();
+    const double from = platform.runtime.now();
+    RunResult result = runner.run(kReadPage1);
+    auto done = Clock::now();
+    if (!result.ok) {
+      state.SkipWithError(result.message.c_str());
+      return;
+    }
+    if (book.stateLine().find("page=2 ") == std::string::npos) {
+      state.SkipWithError(("the read ended elsewhere: " + book.stateLine()).c_str());
+      return;
+    }
+    boot += Ms(started - start).count();
+    read += Ms(done - started).count();
+    virtualMs += platform.runtime.now() - from;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["boot_ms"] = boot / runs;
+  state.counters["read_ms"] = read / runs;
+  state.counters["virtual_s"] = virtualMs / runs / 1000;
+  state.counters["times_real"] = read > 0 ? virtualMs / read : 0;
+  state.counters["times_real_from_start"] = virtualMs / (boot + read);
+}
+
+// Resident memory of the process, in MB.
+double residentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// The book run headless as a script runs it, turning from the home page to page 1 and back
+// again and again, each turn a curl with its capture. Reports the resident memory after 10
+// and after 100 round trips, and how much it grew between them.
+void BM_TurnMemory(benchmark::State& state) {
+  Platform platform(BookRig::optionsFor(1024, 768));
+  book::Book book(platform);
+  book.start();
+  auto settle = [&] {
+    for (int i = 0; i < 120; ++i) platform.runtime.frame();
+  };
+  settle();
+  double after10 = 0, after100 = 0;
+  for (auto _ : state) {
+    for (int trip = 1; trip <= 100; ++trip) {
+      book.pageMachine.tran(book::TurnFlag::Curl);
+      book.pageMachine.changePage(book::PageId{1});
+      settle();
+      book.pageMachine.tran(book::TurnFlag::Curl);
+      book.pageMachine.changePage(book::PageId{std::string("cover")});
+      settle();
+      if (trip == 10) after10 = residentMb();
+    }
+    after100 = residentMb();
+  }
+  state.counters["rss_10_mb"] = after10;
+  state.counters["rss_100_mb"] = after100;
+  state.counters["growth_pct"] = after10 > 0 ? 100 * (after100 - after10) / after10 : 0;
+}
+
 BENCHMARK(BM_Page1Idle)
     ->Args({1024, 768})
     ->Args({2048, 1536})
@@ -286,6 +369,8 @@ BENCHMARK(BM_PanelOpen)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_TurnMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriptedRead)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

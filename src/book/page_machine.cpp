@@ -215,8 +215,8 @@ void PageMachine::setCustomEffect(const platform::CustomEffect& values) {
 platform::ObjectPtr PageMachine::captureScreen() {
   auto image = std::make_shared<platform::Image>("", device_.screenWidth, device_.screenHeight);
   image->name = "capture";
-  image->pixels = platform_.renderer ? platform_.renderer->capture() : nullptr;
-  if (!image->pixels) image->pixels = std::make_shared<platform::PixelImage>();
+  if (platform_.renderer) image->drawn = platform_.renderer->drawWindow();
+  if (!image->drawn) image->pixels = std::make_shared<platform::PixelImage>();
   return platform::place<platform::DisplayObject>(platform_.stage.top, image, device_.screenCenterX,
                                                   device_.screenCenterY);
 }

@@ -3,6 +3,7 @@
 #include "harness/row_names.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/linear_wipe.hpp"
+#include "platform/render/pixel_io.hpp"
 #include "platform/render/renderer.hpp"
 #include "render_rig.hpp"
 
@@ -221,12 +222,67 @@ TEST_P(RenderTest, CaptureAfterAChangeShowsTheChange) {
   // The captured image keeps what the screen showed then, and can be shown itself.
   EXPECT_EQ(before->width(), 256);
   EXPECT_EQ(before->height(), 192);
-  EXPECT_PIXEL_NEAR(*before->pixels, 128, 96, 255, 0, 0, kTolerance);
+  ASSERT_TRUE(rig.renderer.pixelsOf(*before));
+  EXPECT_PIXEL_NEAR(*rig.renderer.pixelsOf(*before), 128, 96, 255, 0, 0, kTolerance);
   rect->removeSelf();
   rig.layer()->insert(before);
   auto shown = rig.renderer.capture();
   EXPECT_PIXEL_NEAR(*shown, 128, 96, 255, 0, 0, kTolerance);
   EXPECT_PIXEL_NEAR(*shown, 60, 96, 0, 0, 0, kTolerance);
+}
+
+// The content area's capture of a letterboxed stage is the window's picture without the bars,
+// and the captured image goes through an effect as pixels in memory do.
+TEST_P(RenderTest, CapturedContentAreaIsTheWindowsPictureAndTakesEffects) {
+  rig.stage.contentWidth = 512;  // half scale: bars of 48 pixels above and below
+  rig.stage.contentHeight = 192;
+  auto left = rig.display.newRect(rig.layer(), 128, 96, 256, 192);
+  auto right = rig.display.newRect(rig.layer(), 384, 96, 256, 192);
+  left->fill = Paint::solid({0, 1, 0, 1});
+  right->fill = Paint::solid({0, 0, 1, 1});
+  auto window = rig.renderer.capture();
+  auto area = rig.renderer.captureScreen();
+  ASSERT_TRUE(window && area);
+  const PixelImage* pixels = rig.renderer.pixelsOf(*area);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 256);
+  EXPECT_EQ(pixels->height, 96);
+  EXPECT_EQ(pixels->rgba, crop(*window, 0, 48, 256, 96).rgba);
+
+  left->removeSelf();
+  right->removeSelf();
+  rig.renderer.filters().add(kLinearWipeEffect, linearWipeFilter());
+  rig.layer()->insert(area);
+  area->effect = kLinearWipeEffect;
+  area->effectParams = {
+      {"directionX", 0}, {"directionY", -1}, {"smoothness", 0.001}, {"progress", 0.5}};
+  auto wiped = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*wiped, 64, 130, 0, 255, 0, kTolerance);
+  EXPECT_PIXEL_NEAR(*wiped, 192, 130, 0, 0, 255, kTolerance);
+  EXPECT_PIXEL_NEAR(*wiped, 64, 60, 0, 0, 0, kTolerance);
+}
+
+// A capture drawn into the texture of one that has gone is a new picture: a frame showing it
+// where the frame before showed the one gone is presented, and shows it.
+TEST_P(RenderTest, ACaptureInTheTextureOfOneGoneIsANewPicture) {
+  auto rect = rig.display.newRect(rig.layer(), 128, 96, 256, 192);
+  rect->fill = Paint::solid({1, 0, 0, 1});
+  auto first = rig.renderer.captureScreen();
+  rect->isVisible = false;
+  rig.layer()->insert(first);
+  EXPECT_TRUE(rig.renderer.render());
+  EXPECT_FALSE(rig.renderer.render());
+  first->removeSelf();
+  first.reset();
+
+  rect->fill = Paint::solid({0, 1, 0, 1});
+  rect->isVisible = true;
+  auto second = rig.renderer.captureScreen();
+  rect->isVisible = false;
+  rig.layer()->insert(second);
+  EXPECT_TRUE(rig.renderer.render());
+  auto shown = rig.renderer.capture();
+  EXPECT_PIXEL_NEAR(*shown, 128, 96, 0, 255, 0, kTolerance);
 }
 
 TEST_P(RenderTest, MissingImageIsReportedOnceAndDrawnAsAStandInOfItsSize) {

@@ -143,7 +143,7 @@ StageList restRecords(const Device& d) {
   // Paper grain under the HUD's names for its own quarters.
   StageList texture =
       textureRecords(d, "texture", [](const std::string& base) { return "_" + base; });
-  list.insert(list.end(), texture.begin(), texture.end());
+  append(list, std::move(texture));
   StageList rest{
       {.group = "book", .gAlpha = 0},
       {.gen = "imageRect",
@@ -154,7 +154,7 @@ StageList restRecords(const Device& d) {
        .h = kGuardHeight,
        .imgFile = "cover/guard"},
   };
-  list.insert(list.end(), rest.begin(), rest.end());
+  append(list, std::move(rest));
 
   const double labelSize = d.screenSmall ? 80 : 60;
   const double nameSize = d.screenSmall ? 90 : 80;
@@ -197,7 +197,7 @@ StageList restRecords(const Device& d) {
        .h = 240,
        .imgFile = "cover/mibbet"},
   };
-  list.insert(list.end(), team.begin(), team.end());
+  append(list, std::move(team));
   return list;
 }
 

@@ -93,9 +93,9 @@ StageList creditsStage(const Device& device) {
   });
   for (auto& record : grain)
     if (record.gen) record.alpha = kGrainAlpha;
-  list.insert(list.end(), grain.begin(), grain.end());
-  list.insert(
-      list.end(),
+  append(list, std::move(grain));
+  append(
+      list,
       {
           {.group = "blackLevel"},
           fullScreenShade(device, "back_c", 0.3),

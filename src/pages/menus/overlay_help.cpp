@@ -74,9 +74,9 @@ StageList helpStage(const Device& device) {
       textureRecords(device, "texture", [](const std::string& base) { return base + "_vt"; });
   for (auto& record : texture)
     if (record.gen) record.alpha = kTextureAlpha;
-  list.insert(list.end(), texture.begin(), texture.end());
-  list.insert(
-      list.end(),
+  append(list, std::move(texture));
+  append(
+      list,
       {
           {.group = "bm"},
           line("help_bm", 2, 3, ribbonX - 420, top + 140),

@@ -18,9 +18,17 @@ bool anyCornerOffset(const CornerOffsets& corners);
 double cornerValue(const CornerOffsets& corners, Prop prop);
 void setCornerValue(CornerOffsets& corners, Prop prop, double value);
 
-// A sized image: a file drawn at a given size, or pixels in memory. A negative size given
-// at creation mirrors it along that axis. The four corners can be offset from their rest
-// positions (top left, bottom left, bottom right, top right; y grows downwards).
+// Pixels a renderer drew and keeps in a texture of its own (a capture of the screen), of a size
+// in pixels: an image showing them is drawn from that texture, and they come into memory only
+// when something asks the renderer for them.
+struct DrawnPixels {
+  int width = 0;
+  int height = 0;
+};
+
+// A sized image: a file drawn at a given size, pixels in memory, or pixels a renderer drew. A
+// negative size given at creation mirrors it along that axis. The four corners can be offset from
+// their rest positions (top left, bottom left, bottom right, top right; y grows downwards).
 class Image : public DisplayObject {
  public:
   Image(std::string path, double w, double h);
@@ -28,11 +36,12 @@ class Image : public DisplayObject {
   std::string path;                           // as asked for, relative to the content root
   std::optional<std::filesystem::path> file;  // the file found for it; none draws a stand-in
   std::shared_ptr<PixelImage> pixels;         // pixels in memory take the place of a file
+  std::shared_ptr<const DrawnPixels> drawn;   // so do pixels a renderer drew
   bool flipX = false, flipY = false;
   // Source rectangle within the file, in file pixels; empty means the whole file.
   std::optional<std::array<int, 4>> sourceRect;
 
-  bool standIn() const { return !file && !pixels; }
+  bool standIn() const { return !file && !pixels && !drawn; }
 
   CornerOffsets corners{};
   bool hasCornerOffsets() const { return anyCornerOffset(corners); }

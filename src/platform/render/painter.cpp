@@ -37,10 +37,11 @@ std::array<int, 4> sourceRect(const Image& image, const Texture& texture) {
 
 // What an image's filtered pixels were made from.
 std::string sourceStamp(const Image& image, const std::array<int, 4>& rect) {
-  std::string from = image.pixels
-                         ? std::to_string(reinterpret_cast<std::uintptr_t>(image.pixels.get())) +
-                               "@" + std::to_string(image.pixels->version)
-                         : image.file->string();
+  std::string from =
+      image.drawn ? "drawn@" + std::to_string(reinterpret_cast<std::uintptr_t>(image.drawn.get()))
+      : image.pixels ? std::to_string(reinterpret_cast<std::uintptr_t>(image.pixels.get())) + "@" +
+                           std::to_string(image.pixels->version)
+                     : image.file->string();
   for (int v : rect) from.append(",").append(std::to_string(v));
   return from;
 }
@@ -292,15 +293,18 @@ void Painter::drawImage(const Image& image, const Matrix& m, double alpha) {
   std::string label = std::filesystem::path(image.path).filename().string();
   if (image.standIn()) return drawStandIn(image, label, tintOf(image), m, alpha);
   Blend blend = blendFor(image.blendMode, false, software_);
-  const Texture* texture = image.pixels ? textures_.pixels(image.pixels, blend.premultiplied)
-                                        : textures_.file(*image.file, blend.premultiplied);
+  const Texture* texture = image.drawn    ? textures_.drawn(*image.drawn)
+                           : image.pixels ? textures_.pixels(image.pixels, blend.premultiplied)
+                                          : textures_.file(*image.file, blend.premultiplied);
   if (!texture) return drawStandIn(image, label, tintOf(image), m, alpha);
   std::array<int, 4> rect = sourceRect(image, *texture);
 
   if (!image.effect.empty()) {
     std::optional<PixelImage> part;
     auto pixels = [&]() -> const PixelImage* {
-      const PixelImage* all = image.pixels ? image.pixels.get() : textures_.filePixels(*image.file);
+      const PixelImage* all = image.drawn    ? textures_.drawnPixels(*image.drawn)
+                              : image.pixels ? image.pixels.get()
+                                             : textures_.filePixels(*image.file);
       bool whole = all && rect == std::array<int, 4>{0, 0, all->width, all->height};
       if (!all || whole) return all;
       part = crop(*all, rect[0], rect[1], rect[2], rect[3]);

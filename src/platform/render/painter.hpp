@@ -59,6 +59,17 @@ class Painter {
   void endFrame(double now);
   // Bytes the textures and pixels kept for drawing hold.
   std::size_t keptBytes() const { return budget_.bytes(); }
+  // A target for pixels to be kept, and the target drawn into kept as the drawn pixels
+  // returned (see TextureCache::drawTarget and keepDrawn).
+  Texture drawTarget(int width, int height) { return textures_.drawTarget(width, height); }
+  std::shared_ptr<const DrawnPixels> keepDrawn(Texture target) {
+    return textures_.keepDrawn(std::move(target));
+  }
+  // The pixels an image shows in memory: its own, or its drawn ones read back; null for an
+  // image of a file.
+  const PixelImage* pixelsOf(const Image& image) {
+    return image.drawn ? textures_.drawnPixels(*image.drawn) : image.pixels.get();
+  }
 
  private:
   struct SnapshotTexture {

@@ -61,6 +61,19 @@ struct Renderer::Impl {
     auto [w, h] = outputSize();
     return Letterbox::fit(stage.contentWidth, stage.contentHeight, w, h);
   }
+  // Draws the stage into a texture of its own, kept as drawn pixels: nothing waits for the
+  // drawing to be done until something asks for the pixels in memory.
+  std::shared_ptr<const DrawnPixels> drawKept(int w, int h, const Letterbox& box) {
+    Texture target = painter->drawTarget(w, h);
+    if (!target.handle) return nullptr;
+    target.opaque = true;  // drawn over black
+    SDL_SetRenderTarget(backend->renderer, target.get());
+    painter->draw(stage, box);
+    SDL_SetRenderTarget(backend->renderer, nullptr);
+    auto drawn = painter->keepDrawn(std::move(target));
+    painter->endFrame(runtime.now());
+    return drawn;
+  }
   // Draws the stage into an off-screen texture of the window's size and reads it back.
   std::shared_ptr<PixelImage> capture() {
     auto [w, h] = outputSize();
@@ -166,19 +179,32 @@ Point Renderer::toContent(double px, double py) const {
   return impl_->letterbox().toContent(px, py);
 }
 
+std::shared_ptr<const DrawnPixels> Renderer::drawWindow() {
+  if (!ok()) return nullptr;
+  auto [w, h] = impl_->outputSize();
+  return impl_->drawKept(w, h, impl_->letterbox());
+}
+
 std::shared_ptr<Image> Renderer::captureScreen(const GroupPtr& parent) {
-  auto screen = capture();
-  if (!screen) return nullptr;
+  if (!ok()) return nullptr;
   const Stage& stage = impl_->stage;
+  // The content area alone, drawn where the window has it but for the whole pixels of its
+  // offset, so that it comes out as the window shows it.
   Letterbox box = impl_->letterbox();
+  box.offsetX -= std::lround(box.offsetX);
+  box.offsetY -= std::lround(box.offsetY);
+  auto drawn = impl_->drawKept(static_cast<int>(std::lround(stage.contentWidth * box.scale)),
+                               static_cast<int>(std::lround(stage.contentHeight * box.scale)), box);
+  if (!drawn) return nullptr;
   auto image = std::make_shared<Image>("", stage.contentWidth, stage.contentHeight);
-  image->pixels = std::make_shared<PixelImage>(
-      crop(*screen, static_cast<int>(std::lround(box.offsetX)),
-           static_cast<int>(std::lround(box.offsetY)),
-           static_cast<int>(std::lround(stage.contentWidth * box.scale)),
-           static_cast<int>(std::lround(stage.contentHeight * box.scale))));
+  image->drawn = std::move(drawn);
   image->fill = Paint::solid({1, 1, 1, 1});
   return place(parent, image, stage.contentWidth / 2, stage.contentHeight / 2);
+}
+
+const PixelImage* Renderer::pixelsOf(const Image& image) {
+  if (!ok()) return image.pixels.get();
+  return impl_->painter->pixelsOf(image);
 }
 
 }  // namespace platform

@@ -46,9 +46,15 @@ class Renderer {
   void finishSaves();
   // A window pixel position in content units (through the letterbox).
   Point toContent(double px, double py) const;
+  // The stage as it stands now, at the window's pixel size, kept as drawn pixels for an image
+  // to show; null when it could not be drawn.
+  std::shared_ptr<const DrawnPixels> drawWindow();
   // An image of the content area as the display tree shows it now, covering the content area,
-  // inserted on top of `parent` when one is given.
+  // inserted on top of `parent` when one is given; its pixels are drawn ones.
   std::shared_ptr<Image> captureScreen(const GroupPtr& parent = nullptr);
+  // The pixels an image shows, in memory: its own, or its drawn ones read back from where this
+  // renderer drew them; null for an image of a file.
+  const PixelImage* pixelsOf(const Image& image);
   // The filter effects objects can name; filters are applied to images and snapshots.
   Filters& filters();
   // Bytes held by the textures and pixels kept for drawing.

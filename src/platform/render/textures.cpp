@@ -66,8 +66,58 @@ const Texture* TextureCache::text(TTF_Font* font, const std::string& line) {
   return stored.handle ? &stored : nullptr;
 }
 
+Texture TextureCache::drawTarget(int width, int height) {
+  dropGoneDrawn();
+  for (auto it = spareTargets_.begin(); it != spareTargets_.end(); ++it)
+    if (it->width == width && it->height == height) {
+      Texture spare = std::move(*it);
+      spareTargets_.erase(it);
+      spare.stamp = newTextureStamp();  // what it will hold is not what it held
+      return spare;
+    }
+  return newTarget(renderer_, width, height);
+}
+
+void TextureCache::dropGoneDrawn() {
+  for (auto it = drawn_.begin(); it != drawn_.end();) {
+    if (!it->second.owner.expired()) {
+      ++it;
+      continue;
+    }
+    spareTargets_.push_back(std::move(it->second.texture));
+    if (spareTargets_.size() > kMostSpareTargets) spareTargets_.erase(spareTargets_.begin());
+    it = drawn_.erase(it);
+  }
+}
+
+std::shared_ptr<const DrawnPixels> TextureCache::keepDrawn(Texture texture) {
+  dropGoneDrawn();
+  auto pixels = std::make_shared<const DrawnPixels>(DrawnPixels{texture.width, texture.height});
+  drawn_[pixels.get()] = {pixels, std::move(texture), std::nullopt};
+  return pixels;
+}
+
+const Texture* TextureCache::drawn(const DrawnPixels& pixels) {
+  auto it = drawn_.find(&pixels);
+  return it == drawn_.end() ? nullptr : &it->second.texture;
+}
+
+const PixelImage* TextureCache::drawnPixels(const DrawnPixels& pixels) {
+  auto it = drawn_.find(&pixels);
+  if (it == drawn_.end()) return nullptr;
+  Drawn& entry = it->second;
+  if (!entry.read) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, entry.texture.get());
+    entry.read = readPixels(renderer_, entry.texture.width, entry.texture.height);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  return &*entry.read;
+}
+
 void TextureCache::endFrame() {
   pixels_.dropIf([](const Uploaded& uploaded) { return uploaded.owner.expired(); });
+  dropGoneDrawn();
 }
 
 }  // namespace platform

@@ -45,15 +45,20 @@ Bounds overlap(const Bounds& a, const Bounds& b) {
   return both;
 }
 
-using Visit = std::function<bool(const ObjectPtr&, const Bounds& part)>;
+// Which objects a walk looks at (`wants`), and what it does with each of them and the part of
+// it a tap can land on; `visit` returning true ends the walk.
+struct Visitor {
+  std::function<bool(const DisplayObject&)> wants;
+  std::function<bool(const ObjectPtr&, const Bounds& part)> visit;
+};
 
 // Visits every object that touches can reach, in the touch dispatcher's order, with the part
 // of it a tap can land on: within `clip` (the screen, and every clipping container above
-// it), as the dispatcher admits a touch. Objects with no such part are passed over; stops
-// when `visit` returns true.
-bool visitReachable(const ObjectPtr& object, const Bounds& clip, const Visit& visit) {
+// it), as the dispatcher admits a touch. Objects with no such part are passed over; only the
+// objects the visitor wants have their part worked out, as a group's bounds take in all it
+// holds.
+bool visitReachable(const ObjectPtr& object, const Bounds& clip, const Visitor& visitor) {
   if (!takesTouches(*object)) return false;
-  Bounds part = overlap(object->contentBounds(), clip);
   auto* group = dynamic_cast<const Group*>(object.get());
   if (group && shownToTouches(*object)) {
     // A container admits touches only within its own rectangle, whatever its children hold.
@@ -62,9 +67,11 @@ bool visitReachable(const ObjectPtr& object, const Bounds& clip, const Visit& vi
                        : clip;
     const auto& children = group->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (visitReachable(*it, inner, visit)) return true;
+      if (visitReachable(*it, inner, visitor)) return true;
   }
-  return !part.empty() && visit(object, part);
+  if (!visitor.wants(*object)) return false;
+  Bounds part = overlap(object->contentBounds(), clip);
+  return !part.empty() && visitor.visit(object, part);
 }
 
 Bounds screenOf(const Stage& stage) {
@@ -78,12 +85,14 @@ Bounds screenOf(const Stage& stage) {
 
 ObjectPtr findOnScreen(const Stage& stage, const std::string& name, Bounds* part) {
   ObjectPtr found;
-  visitReachable(stage.root, screenOf(stage), [&](const ObjectPtr& object, const Bounds& shown) {
-    if (object->name != name) return false;
-    found = object;
-    if (part) *part = shown;
-    return true;
-  });
+  visitReachable(stage.root, screenOf(stage),
+                 {.wants = [&](const DisplayObject& object) { return object.name == name; },
+                  .visit =
+                      [&](const ObjectPtr& object, const Bounds& shown) {
+                        found = object;
+                        if (part) *part = shown;
+                        return true;
+                      }});
   return found;
 }
 
@@ -93,8 +102,8 @@ std::vector<Touchable> touchables(const Platform& platform) {
   Letterbox box = Letterbox::fit(stage.contentWidth, stage.contentHeight, device.pixelWidth,
                                  device.pixelHeight);
   std::vector<Touchable> out;
-  visitReachable(stage.root, screenOf(stage), [&](const ObjectPtr& object, const Bounds& bounds) {
-    if (!object->hasTouchListener()) return false;
+  auto listens = [](const DisplayObject& object) { return object.hasTouchListener(); };
+  auto list = [&](const ObjectPtr& object, const Bounds& bounds) {
     out.push_back({.object = object,
                    .kind = kindName(object->kind()),
                    .x = bounds.centerX(),
@@ -106,7 +115,8 @@ std::vector<Touchable> touchables(const Platform& platform) {
                    .pixelWidth = bounds.width() * box.scale,
                    .pixelHeight = bounds.height() * box.scale});
     return false;
-  });
+  };
+  visitReachable(stage.root, screenOf(stage), {.wants = listens, .visit = list});
   return out;
 }
 

@@ -20,6 +20,8 @@ std::optional<fs::path> ContentRoot::find(std::string_view relative) const {
   auto path = resolve(relative);
   if (!path) return std::nullopt;
   std::error_code ec;
+  // Most paths asked for and not there end here, at one look (the status follows links).
+  if (!fs::is_regular_file(*path, ec)) return std::nullopt;
   // A link inside the root may point outside it: follow it and check again.
   fs::path real = fs::weakly_canonical(*path, ec);
   if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "harness/row_names.hpp"
+#include "pages/activities/discover_walk.hpp"
 #include "pages/activities/page_fguide.hpp"
 #include "pages/home/page_cover.hpp"
 #include "pages/page_rig.hpp"
@@ -85,16 +86,8 @@ TEST_P(FguideWalkTest, SevenEntriesCompleteTheTaskAndTheFaceCelebratesOnce) {
   h.start();
   h.gal().isVoOn = GetParam().narration;
   ASSERT_TRUE(homeSettled());
-  h.tapObject("_bmBtn");
-  h.wait(1000);
-  h.tapObject("discover");
-  h.wait(1500);
-  ASSERT_TRUE(homeSettled());
-  h.wait(1000);
-  ASSERT_EQ(overlay(), book::overlayPath("discover"));
-  h.tap(h.book->device.screenCenterX, h.book->device.screenCenterY);
-  h.wait(1500);
-  ASSERT_EQ(overlay(), "");
+  pages_test::walkToDiscoverFace(h, [this] { return homeSettled(); });
+  if (HasFatalFailure()) return;
 
   openGuide();
   for (int i = 1; i <= 7; ++i) {

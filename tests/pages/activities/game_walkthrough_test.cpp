@@ -6,8 +6,10 @@
 #include <string>
 
 #include "harness/row_names.hpp"
+#include "pages/activities/discover_walk.hpp"
 #include "pages/activities/game_rig.hpp"
 #include "pages/home/page_cover.hpp"
+#include "pages/page_rig.hpp"
 
 namespace book {
 namespace {
@@ -22,10 +24,9 @@ struct WalkRow {
 class GameWalkthrough : public testing::TestWithParam<WalkRow>, public GameRig {
  protected:
   PageCover* cover() const { return dynamic_cast<PageCover*>(h.book->pageMachine.currentModule()); }
-  void settle() {
-    for (double waited = 0; waited < 8000 && !(cover() && cover()->settled()); waited += 50)
-      h.wait(50);
-    ASSERT_TRUE(cover() && cover()->settled());
+  bool settled() {
+    return pages_test::waitFor(
+        h, [this] { return cover() && cover()->settled(); }, 8000);
   }
   const TaskRecord& task() { return h.gal().zekoTasks.at(2); }
 };
@@ -33,16 +34,9 @@ class GameWalkthrough : public testing::TestWithParam<WalkRow>, public GameRig {
 TEST_P(GameWalkthrough, EachModeOnceCompletesTheGameTask) {
   h.start();
   h.gal().isVoOn = GetParam().narration;
-  settle();
-  h.tapObject("_bmBtn");
-  h.wait(1000);
-  h.tapObject("discover");
-  h.wait(1500);
-  settle();
-  h.wait(1000);
-  ASSERT_EQ(overlay(), "pages.overlay_discover");
-  h.tap(h.book->device.screenCenterX, h.book->device.screenCenterY);
-  h.wait(1500);
+  ASSERT_TRUE(settled());
+  pages_test::walkToDiscoverFace(h, [this] { return settled(); });
+  if (HasFatalFailure()) return;
   h.tapObject("btn_game");
   h.wait(3000);
   ASSERT_NE(page(), nullptr);
@@ -70,7 +64,7 @@ TEST_P(GameWalkthrough, EachModeOnceCompletesTheGameTask) {
   option("discover");
   const double left = h.now();
   h.wait(1500);
-  settle();
+  ASSERT_TRUE(settled());
   EXPECT_FALSE(h.gal().cover);
   EXPECT_EQ(task().current, 3);
   EXPECT_TRUE(task().done);

@@ -4,6 +4,7 @@
 
 #include "harness/row_names.hpp"
 #include "interact_rig.hpp"
+#include "pages/activities/discover_walk.hpp"
 #include "platform/display/image.hpp"
 
 namespace interact_test {
@@ -18,17 +19,10 @@ class InteractWalkthrough : public InteractRig, public testing::TestWithParam<Na
  protected:
   // From the home page's panel to the discover face, past its instructions.
   void toDiscoverFace() {
-    h.tapObject("_bmBtn");
-    h.wait(1000);
-    h.tapObject("discover");
-    ASSERT_TRUE(pages_test::waitFor(
-        h, [this] { return overlay() != ""; }, 8000));
-    h.wait(1000);
-    h.tap(h.book->device.screenCenterX, h.book->device.screenCenterY);
-    h.wait(1500);
-    ASSERT_EQ(overlay(), "");
-    ASSERT_TRUE(pages_test::waitFor(
-        h, [this] { return home() && home()->settled(); }, 4000));
+    pages_test::walkToDiscoverFace(h, [this] {
+      return pages_test::waitFor(
+          h, [this] { return home() && home()->settled(); }, 8000);
+    });
   }
   void openFromTheFace() {
     const std::size_t harps = plays("interact_harp").size();

@@ -448,39 +448,40 @@ TEST(Page21RenderTest, TheCaptureHoldsTheFrameWithoutTitleOrHudFrameAndTurnsSepi
       h, [&] { return h.book->plist.registry().count("capture") > 0; }, 4500));
   const book::Device& d = h.book->device;
   auto capture = std::dynamic_pointer_cast<platform::Image>(h.book->plist.registry().at("capture"));
-  ASSERT_TRUE(capture && capture->pixels);
+  platform::Renderer& renderer = *h.platform.renderer;
+  ASSERT_TRUE(capture && renderer.pixelsOf(*capture));
   // The screen drawn again as it stands, with and without the title and the HUD's frame.
   auto credits = h.find("gp.credits");
   auto hud = h.book->bm.groups().at("_overLay");
   auto drawn = [&](bool title, bool frame) {
     credits->isVisible = title;
     hud->alpha = frame ? 1 : 0;
-    auto screen = h.platform.renderer->captureScreen();
+    auto screen = renderer.captureScreen();
     credits->isVisible = true;
     hud->alpha = 1;
-    return screen->pixels;
+    return *renderer.pixelsOf(*screen);
   };
   auto bare = drawn(false, false), titled = drawn(true, false), framed = drawn(false, true);
-  const platform::PixelImage& picture = *capture->pixels;
+  const platform::PixelImage picture = *renderer.pixelsOf(*capture);
 
   const std::vector<std::pair<double, double>> title = {
       {d.screenCenterX, d.screenCenterY - 100}, {d.screenCenterX - 300, d.screenCenterY - 150}};
   const std::vector<std::pair<double, double>> edge = {{4, d.screenHeight * 0.3},
                                                        {d.screenWidth - 4, d.screenHeight * 0.7}};
   for (const auto& [x, y] : title) {
-    EXPECT_EQ(colourAt(picture, d, x, y), colourAt(*bare, d, x, y)) << x << " " << y;
-    EXPECT_NE(colourAt(picture, d, x, y), colourAt(*titled, d, x, y)) << x << " " << y;
+    EXPECT_EQ(colourAt(picture, d, x, y), colourAt(bare, d, x, y)) << x << " " << y;
+    EXPECT_NE(colourAt(picture, d, x, y), colourAt(titled, d, x, y)) << x << " " << y;
   }
   for (const auto& [x, y] : edge) {
-    EXPECT_EQ(colourAt(picture, d, x, y), colourAt(*bare, d, x, y)) << x << " " << y;
-    EXPECT_NE(colourAt(picture, d, x, y), colourAt(*framed, d, x, y)) << x << " " << y;
+    EXPECT_EQ(colourAt(picture, d, x, y), colourAt(bare, d, x, y)) << x << " " << y;
+    EXPECT_NE(colourAt(picture, d, x, y), colourAt(framed, d, x, y)) << x << " " << y;
   }
 
   h.wait(2200);
-  auto toned = h.platform.renderer->captureScreen();
-  ASSERT_TRUE(toned && toned->pixels);
+  auto toned = renderer.captureScreen();
+  ASSERT_TRUE(toned && renderer.pixelsOf(*toned));
   for (double x : {d.screenWidth * 0.2, d.screenWidth * 0.8}) {
-    auto [r, g, b] = colourAt(*toned->pixels, d, x, d.screenHeight * 0.85);
+    auto [r, g, b] = colourAt(*renderer.pixelsOf(*toned), d, x, d.screenHeight * 0.85);
     EXPECT_GE(r, g) << x;
     EXPECT_GE(g, b) << x;
     EXPECT_GT(r - b, 10) << x;
