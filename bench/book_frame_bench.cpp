@@ -351,6 +351,8 @@ void BM_TurnMemory(benchmark::State& state) {
   state.counters["growth_pct"] = after10 > 0 ? 100 * (after100 - after10) / after10 : 0;
 }
 
+// First, while the process holds nothing of the other cases.
+BENCHMARK(BM_TurnMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Page1Idle)
     ->Args({1024, 768})
     ->Args({2048, 1536})
@@ -369,7 +371,6 @@ BENCHMARK(BM_PanelOpen)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_TurnMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScriptedRead)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
