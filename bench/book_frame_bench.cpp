@@ -145,7 +145,7 @@ struct BookRig {
 // A bare SDL2 renderer on an off-screen window of its own drawing one recorded frame plan.
 class BareFloor {
  public:
-  BareFloor(int width, int height) : width_(width), height_(height) {
+  BareFloor(int width, int height) {
     window_ = SDL_CreateWindow("floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -191,7 +191,6 @@ class BareFloor {
   }
 
  private:
-  int width_, height_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   GlFinish finish_ = nullptr;
