@@ -145,7 +145,7 @@ struct BookRig {
 // A bare SDL2 renderer on an off-screen window of its own drawing one recorded frame plan.
 class BareFloor {
  public:
-  BareFloor(int width, int height) : width_(width), height_(height) {
+  BareFloor(int width, int height) {
     window_ = SDL_CreateWindow("floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -191,7 +191,6 @@ class BareFloor {
   }
 
  private:
-  int width_, height_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   GlFinish finish_ = nullptr;
@@ -351,6 +350,8 @@ void BM_TurnMemory(benchmark::State& state) {
   state.counters["growth_pct"] = after10 > 0 ? 100 * (after100 - after10) / after10 : 0;
 }
 
+// First, while the process holds nothing of the other cases.
+BENCHMARK(BM_TurnMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Page1Idle)
     ->Args({1024, 768})
     ->Args({2048, 1536})
@@ -369,7 +370,6 @@ BENCHMARK(BM_PanelOpen)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_TurnMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScriptedRead)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -338,6 +338,7 @@ void PageMachine::onShowWill(PageScene& scene) {
 }
 
 void PageMachine::onShowDid(PageScene& scene) {
+  scenetran_.pageShown();
   audiolist_.dispose();
   const std::string other = otherScene(scene.scene->name);
   if (platform_.scenes->find(other)) platform_.scenes->remove(other);

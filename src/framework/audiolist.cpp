@@ -250,6 +250,7 @@ void Audiolist::playStep(const StepPlay& step) {
   sound.channel = target;
   sound.volOrig = step.volume;
   sound.voExcept = step.voExcept;
+  sound.fadingOut = false;
   bool underNarration = audio_.isPlaying(kNarrationChannel);
   if (!underNarration) sound.volSet.reset();
   if (underNarration && !step.voExcept) {
@@ -314,7 +315,7 @@ void Audiolist::VoCompletion::run() {
 
 void Audiolist::duck() {
   for (auto& [name, sound] : loaded_) {
-    if (!sound.channel || !audio_.isActive(*sound.channel)) continue;
+    if (!sound.channel || sound.fadingOut || !audio_.isActive(*sound.channel)) continue;
     double now = audio_.volume(*sound.channel);
     if (!sound.volOrig) sound.volOrig = now;
     sound.volSet = now * kNarrationDuck;
@@ -324,7 +325,7 @@ void Audiolist::duck() {
 
 void Audiolist::volReturn() {
   for (auto& [name, sound] : loaded_) {
-    if (!sound.volSet || !sound.channel) continue;
+    if (!sound.volSet || !sound.channel || sound.fadingOut) continue;
     audio_.fade(*sound.channel, sound.volOrig.value_or(*sound.volSet), kReturnMs);
     sound.volSet.reset();
   }
@@ -434,6 +435,8 @@ void Audiolist::fadeOut(const FadeOutRequest& request) {
       continue;
     }
     audio_.fadeOut(channel, time);
+    for (auto& [name, sound] : loaded_)
+      if (sound.channel == channel) sound.fadingOut = true;
   }
 }
 

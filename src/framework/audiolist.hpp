@@ -97,6 +97,9 @@ struct LoadedSound {
   std::optional<double> volOrig;  // kept volume
   std::optional<double> volSet;   // reduced volume under narration
   bool voExcept = false;
+  // Fading out to its stop since its latest play: narration neither lowers it nor brings it
+  // back up.
+  bool fadingOut = false;
   // A carry-over that the page now showing released to be one of its own: it keeps the
   // level it plays at when the page fades its sounds in.
   bool released = false;

@@ -92,12 +92,21 @@ void Scenetran::create(const ScenetranParams& params) {
   effect_ = effect;
   phase2Begun_ = false;
   curlSounded_ = false;
+  fadesSounds_ = true;
   listener_ = platform_.runtime.addFrameListener(lifetime_.guard([this](double) { step(); }));
 }
 
 void Scenetran::amend(const platform::GroupPtr& view) {
   tether_ = view;
   if (effect_ == Effect::None) removeCapture();
+}
+
+void Scenetran::pageShown() {
+  fadesSounds_ = false;
+}
+
+void Scenetran::fadeLocal(double factor) {
+  if (fadesSounds_) audiolist_.fadeLocal(factor);
 }
 
 void Scenetran::step() {
@@ -125,11 +134,11 @@ void Scenetran::step() {
 // comes out of it while they fall to silence.
 void Scenetran::stepBlack(double x, bool phase2) {
   const double level = x;
-  if (gal_.audioOn) audiolist_.fadeLocal(phase2 ? level / 2 : 1 - level / 2);
+  if (gal_.audioOn) fadeLocal(phase2 ? level / 2 : 1 - level / 2);
   if (phase2 && level < kLevelEnd) {
     stop();
     fadeScreen_->alpha = 0;
-    audiolist_.fadeLocal(0);
+    fadeLocal(0);
     return;
   }
   fadeScreen_->alpha = level;
@@ -147,7 +156,7 @@ void Scenetran::stepCurl(double x, bool phase2) {
     curlSounded_ = true;
     audiolist_.playRaw({.name = "page_curl"});
   }
-  if (gal_.audioOn) audiolist_.fadeLocal(p);
+  if (gal_.audioOn) fadeLocal(p);
 }
 
 // The old page folds over its left edge: its right-hand corners close in on the middle of
@@ -163,7 +172,7 @@ void Scenetran::stepBook(double x, bool phase2) {
     capture_->set(platform::Prop::Corner3X, -w);
     capture_->set(platform::Prop::Corner3Y, h);
   }
-  if (gal_.audioOn) audiolist_.fadeLocal(p);
+  if (gal_.audioOn) fadeLocal(p);
 }
 
 // The second half of curl and book: the fade screen clears with the level p; below the end level

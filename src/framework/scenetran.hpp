@@ -39,6 +39,10 @@ class Scenetran {
   // Makes `view` the current tether. A capture left over from an earlier turn (a dissolve whose
   // fade a page change cut short) goes.
   void amend(const platform::GroupPtr& view);
+  // The new page is shown and the sounds of the page left are freed: the frames the running
+  // effect has left to draw leave sound levels alone, as the sounds now playing are the new
+  // page's.
+  void pageShown();
 
   const platform::GroupPtr& tether() const { return tether_; }
   const std::shared_ptr<platform::Rect>& fadeScreen() const { return fadeScreen_; }
@@ -58,6 +62,7 @@ class Scenetran {
   Effect effect_ = Effect::None;
   bool phase2Begun_ = false;
   bool curlSounded_ = false;  // "page_curl" played in this turn
+  bool fadesSounds_ = false;  // the page left's sounds are still there to fade
   int listener_ = 0;
   platform::Lifetime lifetime_;
 
@@ -68,6 +73,7 @@ class Scenetran {
   void stepBook(double x, bool phase2);
   void stepDissolve(double x, bool phase2);
   double clearing(double p);
+  void fadeLocal(double factor);
   void stop();
   void removeCapture();
 };

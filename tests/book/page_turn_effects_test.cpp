@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "framework/audiolist_fixture.hpp"
+#include "harness/row_names.hpp"
 #include "platform/render/page_curl.hpp"
 #include "test_pages.hpp"
 
@@ -73,6 +75,63 @@ TEST_F(PageTurnEffectsTest, DissolveCaptureCutShortByTheNextTurnDoesNotStayOnTop
   EXPECT_EQ(h.gal().pageCur, PageId(4));
   EXPECT_TRUE(capture->removed());
 }
+
+// The sounds a page starts as it is shown keep the levels it gives them whatever the turn
+// that brought it: the turn's sound fade is the page left's, and that page's sounds are gone.
+struct NewPageSoundCase {
+  std::string name;
+  TurnFlag flag;
+};
+
+class NewPageSoundTest : public testing::TestWithParam<NewPageSoundCase> {
+ protected:
+  static constexpr int kChannel = 12;
+
+  static platform::PlatformOptions optionsAt(const fs::path& root) {
+    writeSound(root / "audio/pg9_crickets.ogg", 60000);
+    platform::PlatformOptions options = harness::headlessOptions();
+    options.assets = root;
+    return options;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  fs::path root = fs::temp_directory_path() / ("new_page_sound_" + std::to_string(::getpid()));
+  harness::BookHarness h{optionsAt(root)};
+  std::shared_ptr<testing_pages::Journal> journal = std::make_shared<testing_pages::Journal>();
+};
+
+TEST_P(NewPageSoundTest, SoundsStartedAtSetupKeepTheirLevels) {
+  h.book->pages.clear();
+  testing_pages::addPage(*h.book, "3", journal, {.onSetup = [](Book& b) {
+    b.audiolist.create({.list = "p_9"});
+    b.audiolist.play({.name = "crickets", .channel = kChannel, .volume = 0.6, .loop = true});
+  }});
+  testing_pages::addWholeBook(*h.book, journal);
+  h.start();
+  h.control().changePage(2);
+  h.wait(1000);
+
+  h.control().tran(GetParam().flag);
+  h.control().changePage();
+  h.wait(1500);
+  ASSERT_EQ(h.gal().pageCur, PageId(3));
+  ASSERT_TRUE(h.platform.audio->isActive(kChannel));
+  EXPECT_DOUBLE_EQ(h.platform.audio->volume(kChannel), 0.6);
+}
+
+const NewPageSoundCase kNewPageSounds[] = {
+    {"black", TurnFlag::Black},
+    {"curl", TurnFlag::Curl},
+    {"book", TurnFlag::Book},
+    {"dissolve", TurnFlag::Dissolve},
+    {"no turn effect", TurnFlag::NoTran},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, NewPageSoundTest, testing::ValuesIn(kNewPageSounds),
+                         harness::rowName);
 
 }  // namespace
 }  // namespace book

@@ -47,6 +47,23 @@ TEST_F(NarrationTest, Page9Timeline) {
   EXPECT_EQ(completions, 1);
 }
 
+// A sound fading out to its stop keeps fading: a narration that starts or ends meanwhile
+// neither lowers it nor brings it back up before it stops.
+TEST_F(NarrationTest, ASoundFadingOutIsLeftToItsFadeByNarration) {
+  startPage9(1500);
+  sounds->fadeOut({.time = 4000, .name = "crickets"});
+  narrate();  // starts at 1000, ends at 2500
+  runtime.advance(1020);
+  EXPECT_NEAR(audio.volume(3), 0.5 * 3 / 4, 0.01);
+  runtime.advance(1980);  // 3000: the narration has ended
+  ASSERT_EQ(completions, 1);
+  EXPECT_NEAR(audio.volume(3), 0.5 / 4, 0.01);
+  runtime.advance(500);
+  EXPECT_LT(audio.volume(3), 0.07);
+  runtime.advance(600);
+  EXPECT_FALSE(audio.isActive(3));
+}
+
 TEST_F(NarrationTest, APausedChannelIsDuckedAndReturnedLikeAPlayingOne) {
   startPage9();
   sounds->pause({.name = "crickets"});

@@ -33,12 +33,17 @@ const SepiaRow kRows[] = {
 
 struct SepiaTest : testing::TestWithParam<SepiaRow> {};
 
+// Every pixel of an image taller than the bands the rows are toned in, the last band short.
 TEST_P(SepiaTest, TonesByIntensity) {
   const SepiaRow& row = GetParam();
-  platform::PixelImage pixels(1, 1);
-  for (int c = 0; c < 4; ++c) pixels.rgba[c] = static_cast<std::uint8_t>(row.in[c]);
-  auto out = platform::sepiaFilter().apply(pixels, {{"intensity", row.intensity}});
-  for (int c = 0; c < 4; ++c) EXPECT_NEAR(out.rgba[c], row.out[c], 1) << "component " << c;
+  platform::PixelImage pixels(3, 70);
+  for (std::size_t i = 0; i < pixels.rgba.size(); ++i)
+    pixels.rgba[i] = static_cast<std::uint8_t>(row.in[i % 4]);
+  platform::WorkerPool workers(4);
+  auto out = platform::sepiaFilter(workers).apply(pixels, {{"intensity", row.intensity}});
+  ASSERT_EQ(out.rgba.size(), pixels.rgba.size());
+  for (std::size_t i = 0; i < out.rgba.size(); ++i)
+    ASSERT_NEAR(out.rgba[i], row.out[i % 4], 1) << "byte " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Intensity, SepiaTest, testing::ValuesIn(kRows), harness::rowName);

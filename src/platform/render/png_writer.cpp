@@ -1,5 +1,6 @@
 #include "platform/render/png_writer.hpp"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include "platform/render/pixel_io.hpp"
@@ -36,7 +37,11 @@ void PngWriter::serve() {
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping, with nothing left to write
+    if (queue_.empty()) {  // stopping, with nothing left to write
+      // A file that could not be written left SDL's error text in storage of this thread's.
+      SDL_TLSCleanup();
+      return;
+    }
     auto [pixels, file] = std::move(queue_.front());
     queue_.pop_front();
     writing_ = true;

@@ -21,7 +21,7 @@ struct Renderer::Impl {
         runtime(runtime),
         windowed(options.window),
         backend(openBackend(options, log)) {
-    filters.add(kSepiaEffect, sepiaFilter());
+    filters.add(kSepiaEffect, sepiaFilter(workers));
     filters.add(kBulgeEffect, bulgeFilter());
     filters.add(kPageCurlEffect, pageCurlFilter(workers));
     if (backend)
