@@ -24,19 +24,12 @@ const std::vector<std::string> kChirps = {"chirp1", "chirp2", "chirp3",
 // ship sits on the sea in front of the sun's reflection. The branches frame the scene: the
 // right-hand ones pinned to the right edge, the left-hand ones to the left, a bird on each.
 void Page15::declareStages() {
-  const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
+  const double w = screenWidth, cx = screenCenterX;
 
   StageList setup;
 
   append(setup, {
-                    {.gen = "rect",
-                     .name = "bg",
-                     .group = "bg",
-                     .x = cx,
-                     .y = cy,
-                     .w = w,
-                     .h = h,
-                     .fill = {0.663, 0.843, 0.757}},
+                    screenRect("bg", {0.663, 0.843, 0.757}),
                     {.gen = "imageRect",
                      .name = "sea",
                      .group = "sea",

@@ -15,14 +15,7 @@ void Page16::declareStages() {
   StageList setup;
 
   append(setup, {
-                    {.gen = "rect",
-                     .name = "bg",
-                     .group = "bg",
-                     .x = cx,
-                     .y = cy,
-                     .w = w,
-                     .h = h,
-                     .fill = {0.514, 0.541, 0.612}},
+                    screenRect("bg", {0.514, 0.541, 0.612}),
                     {.gen = "imageRect",
                      .name = "cloud_r",
                      .x = w,

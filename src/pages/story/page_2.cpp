@@ -19,17 +19,10 @@ constexpr double kStepX = 16, kStepY = 6.4;  // the line of the bird's 22 degree
 }  // namespace
 
 void Page2::declareStages() {
-  const double w = screenWidth, h = screenHeight, cx = screenCenterX, cy = screenCenterY;
+  const double w = screenWidth, cx = screenCenterX, cy = screenCenterY;
 
   stages["page2_1"] = {
-      {.gen = "rect",
-       .name = "bg",
-       .group = "bg",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = h,
-       .fill = {0.416, 0.620, 0.278}},
+      screenRect("bg", {0.416, 0.620, 0.278}),
       {.group = "back", .gAlpha = 0},
       {.gen = "spine",
        .name = "zekoMain",

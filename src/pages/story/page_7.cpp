@@ -66,14 +66,7 @@ void Page7::declareStages() {
                           {1, 800, 500, 400, 920}};
 
   StageList canopy = {
-      {.gen = "rect",
-       .name = "bg",
-       .group = "bg",
-       .x = cx,
-       .y = cy,
-       .w = w,
-       .h = h,
-       .fill = {0.384, 0.533, 0.604}},
+      screenRect("bg", {0.384, 0.533, 0.604}),
       // Three clouds high in the sky, spread over the width; they drift left.
       {.gen = "imageRect",
        .name = "cloud3",

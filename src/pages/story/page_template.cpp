@@ -4,14 +4,7 @@ namespace book {
 
 void PageTemplate::build() {
   stages["setup"] = {
-      {.gen = "rect",
-       .name = "bg",
-       .group = "bg",
-       .x = screenCenterX,
-       .y = screenCenterY,
-       .w = screenWidth,
-       .h = screenHeight,
-       .fill = {1, 1, 1}},
+      screenRect("bg", {1, 1, 1}),
       textLayer(1, "pg12_1"),
       textLayer(2, "pg12_2"),
   };

@@ -64,18 +64,24 @@ StageRecord StoryPage::fullScreenButton(const std::string& name, Dispatch dispat
           .h = screenHeight};
 }
 
+StageRecord StoryPage::screenRect(const std::string& name, Components fill,
+                                  std::optional<std::string> layerKey) const {
+  StageRecord rect{.gen = "rect",
+                   .name = name,
+                   .group = layerKey ? *layerKey : name,
+                   .x = screenCenterX,
+                   .y = screenCenterY,
+                   .w = screenWidth,
+                   .h = screenHeight};
+  rect.fill.value = std::move(fill);
+  return rect;
+}
+
 StageRecord StoryPage::coverLayer(const std::string& name, Components fill,
                                   std::optional<std::string> layerKey) const {
-  StageRecord cover{.gen = "rect",
-                    .name = name,
-                    .group = layerKey ? *layerKey : name,
-                    .x = screenCenterX,
-                    .y = screenCenterY,
-                    .w = screenWidth,
-                    .h = screenHeight,
-                    .alpha = 1,
-                    .gAlpha = 0};
-  cover.fill.value = std::move(fill);
+  StageRecord cover = screenRect(name, std::move(fill), std::move(layerKey));
+  cover.alpha = 1;
+  cover.gAlpha = 0;
   return cover;
 }
 

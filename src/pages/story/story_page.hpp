@@ -193,7 +193,11 @@ class StoryPage : public ScopedPage {
   // A transparent full-screen button, in a layer of its own name unless `layerKey` is given.
   StageRecord fullScreenButton(const std::string& name, Dispatch dispatch,
                                std::optional<std::string> layerKey = std::nullopt) const;
-  // The full-screen cover of a stage swap: rect `name` in `fill` at alpha 1, in layer
+  // A rect `name` in `fill` over the whole screen, in layer `layerKey` (default `name`): a
+  // page's ground colour.
+  StageRecord screenRect(const std::string& name, Components fill,
+                         std::optional<std::string> layerKey = std::nullopt) const;
+  // The full-screen cover of a stage swap: the screen rect `name` in `fill` at alpha 1, in layer
   // `layerKey` (default `name`) at gAlpha 0.
   StageRecord coverLayer(const std::string& name, Components fill,
                          std::optional<std::string> layerKey = std::nullopt) const;

@@ -91,7 +91,6 @@ void TextureCache::dropGoneDrawn() {
 }
 
 std::shared_ptr<const DrawnPixels> TextureCache::keepDrawn(Texture texture) {
-  dropGoneDrawn();
   auto pixels = std::make_shared<const DrawnPixels>(DrawnPixels{texture.width, texture.height});
   drawn_[pixels.get()] = {pixels, std::move(texture), std::nullopt};
   return pixels;
